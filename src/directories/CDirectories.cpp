@@ -1,0 +1,245 @@
+#include "directories/CDirectories.h"
+
+#include "directories/CTextTrim.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr std::size_t kBalanceLength = 5;
+constexpr std::size_t kBicLength = 9;
+constexpr char kCtrlZ = '\x1A';
+
+// A closed-account or BIC directory line, trimmed at both ends: characters 1-9 the BIC,
+// 11-30 the account (its trailing white space ignored), 32 on the note or status.
+struct CKeyedLine {
+    std::string_view m_bic;
+    std::string_view m_account;
+    std::string_view m_tail;
+};
+
+// Nothing for a line that is blank; such lines never match.
+std::optional<CKeyedLine> ReadKeyedLine(std::string_view entry) {
+    const std::string_view line = TrimText(entry);
+    if (line.empty()) {
+        return std::nullopt;
+    }
+    return CKeyedLine{TextPart(line, 0, kBicLength), TrimTextEnd(TextPart(line, 10, 20)), TextPart(line, 31)};
+}
+
+std::string ClosureNote(const CKeyedLine& line) {
+    return std::string(TrimText(line.m_tail));
+}
+
+// A digit in character 32 is the status; anything else, or no character, counts as 0.
+int BicStatus(const CKeyedLine& line) {
+    const char c = line.m_tail.empty() ? ' ' : line.m_tail.front();
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+// The BIC directory's correspondent accounts never begin with the zeros a record may carry.
+std::string_view WithoutLeadingZeros(std::string_view account) {
+    return account.substr(std::min(account.find_first_not_of('0'), account.size()));
+}
+
+// One key for a BIC and an account; the BIC's length in front keeps the pair unambiguous.
+std::string PairKey(std::string_view bic, std::string_view account) {
+    std::string key = std::to_string(bic.size());
+    key.append(1, ':').append(bic).append(account);
+    return key;
+}
+
+struct CFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+enum class EReadResult { Read, OpenFailed, ReadFailed };
+
+// The whole content of a file, or as much as could be read before an error.
+EReadResult ReadFileBytes(const std::string& strPath, std::string& bytes) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(strPath, ec)) {
+        return EReadResult::OpenFailed;
+    }
+    const std::unique_ptr<std::FILE, CFileCloser> file(std::fopen(strPath.c_str(), "rb"));
+    if (!file) {
+        return EReadResult::OpenFailed;
+    }
+    std::array<char, 65536> buffer;
+    std::size_t nRead = 0;
+    while ((nRead = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
+        bytes.append(buffer.data(), nRead);
+    }
+    return std::ferror(file.get()) ? EReadResult::ReadFailed : EReadResult::Read;
+}
+
+}  // namespace
+
+bool CDirectories::LoadCurrencyCodes(const std::string& strPath) {
+    return Load(EDirectory::CurrencyCodes, strPath);
+}
+
+bool CDirectories::LoadBalanceAccounts(const std::string& strPath) {
+    return Load(EDirectory::BalanceAccounts, strPath);
+}
+
+bool CDirectories::LoadClosedAccounts(const std::string& strPath) {
+    return Load(EDirectory::ClosedAccounts, strPath);
+}
+
+bool CDirectories::LoadBicDirectory(const std::string& strPath) {
+    return Load(EDirectory::BicDirectory, strPath);
+}
+
+bool CDirectories::Load(EDirectory directory, const std::string& strPath) {
+    std::string bytes;
+    const EReadResult result = ReadFileBytes(strPath, bytes);
+    if (result == EReadResult::OpenFailed) {
+        return false;
+    }
+    if (result == EReadResult::ReadFailed) {
+        m_readFailures.push_back(strPath);
+    }
+    LoadFromBytes(directory, bytes);
+    return true;
+}
+
+void CDirectories::LoadFromBytes(EDirectory directory, std::string_view bytes) {
+    std::vector<std::string>& list = MutableList(directory);
+    for (std::string& line : SplitLines(bytes)) {
+        if (directory != EDirectory::BalanceAccounts) {
+            list.push_back(std::move(line));
+        } else if (line.size() >= kBalanceLength) {
+            list.push_back(line.substr(0, kBalanceLength));
+        }
+    }
+    BuildIndex(directory);
+}
+
+std::vector<std::string> CDirectories::SplitLines(std::string_view bytes) {
+    bytes = bytes.substr(0, bytes.find(kCtrlZ));
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const std::size_t nEnd = std::min(bytes.find('\n'), bytes.size());
+        std::string_view line = bytes.substr(0, nEnd);
+        if (nEnd < bytes.size() && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        lines.emplace_back(line);
+        bytes.remove_prefix(std::min(nEnd + 1, bytes.size()));
+    }
+    return lines;
+}
+
+const std::vector<std::string>& CDirectories::List(EDirectory directory) const {
+    switch (directory) {
+    case EDirectory::CurrencyCodes: return m_currencyCodes;
+    case EDirectory::BalanceAccounts: return m_balanceAccounts;
+    case EDirectory::ClosedAccounts: return m_closedAccounts;
+    case EDirectory::BicDirectory: break;
+    }
+    return m_bicDirectory;
+}
+
+std::vector<std::string>& CDirectories::MutableList(EDirectory directory) {
+    return const_cast<std::vector<std::string>&>(std::as_const(*this).List(directory));
+}
+
+// Indexes are rebuilt whole: a directory is loaded once, and a rebuild cannot drift from the list.
+void CDirectories::BuildIndex(EDirectory directory) {
+    switch (directory) {
+    case EDirectory::CurrencyCodes:
+        m_currencyIndex = CTextSet(m_currencyCodes.begin(), m_currencyCodes.end());
+        return;
+    case EDirectory::BalanceAccounts:
+        m_balanceIndex = CTextSet(m_balanceAccounts.begin(), m_balanceAccounts.end());
+        return;
+    case EDirectory::ClosedAccounts:
+        m_closedIndex.clear();
+        for (const std::string& entry : m_closedAccounts) {
+            if (const std::optional<CKeyedLine> line = ReadKeyedLine(entry)) {
+                m_closedIndex.try_emplace(PairKey(line->m_bic, line->m_account), ClosureNote(*line));
+            }
+        }
+        return;
+    case EDirectory::BicDirectory:
+        m_bicIndex.clear();
+        m_bicAccountIndex.clear();
+        for (const std::string& entry : m_bicDirectory) {
+            if (const std::optional<CKeyedLine> line = ReadKeyedLine(entry)) {
+                m_bicIndex.emplace(line->m_bic);
+                m_bicAccountIndex.try_emplace(PairKey(line->m_bic, line->m_account), BicStatus(*line));
+            }
+        }
+        return;
+    }
+}
+
+bool CDirectories::HasCurrencyCode(std::string_view code, ELookup lookup) const {
+    if (lookup == ELookup::Indexed) {
+        return m_currencyIndex.find(code) != m_currencyIndex.end();
+    }
+    return std::find(m_currencyCodes.begin(), m_currencyCodes.end(), code) != m_currencyCodes.end();
+}
+
+bool CDirectories::HasBalanceAccount(std::string_view balance, ELookup lookup) const {
+    if (lookup == ELookup::Indexed) {
+        return m_balanceIndex.find(balance) != m_balanceIndex.end();
+    }
+    return std::find(m_balanceAccounts.begin(), m_balanceAccounts.end(), balance) != m_balanceAccounts.end();
+}
+
+std::string CDirectories::FindClosedAccount(std::string_view bic, std::string_view account, ELookup lookup) const {
+    if (lookup == ELookup::Scan) {
+        return FindClosedAccountByScan(bic, account);
+    }
+    const auto it = m_closedIndex.find(PairKey(bic, account));
+    return it == m_closedIndex.end() ? std::string() : it->second;
+}
+
+std::string CDirectories::FindClosedAccountByScan(std::string_view bic, std::string_view account) const {
+    for (const std::string& entry : m_closedAccounts) {
+        const std::optional<CKeyedLine> line = ReadKeyedLine(entry);
+        if (line && line->m_bic == bic && line->m_account == account) {
+            return ClosureNote(*line);
+        }
+    }
+    return {};
+}
+
+int CDirectories::FindBic(std::string_view bic, std::string_view corrAccount, ELookup lookup) const {
+    if (m_bicDirectory.empty()) {
+        return -1;
+    }
+    corrAccount = WithoutLeadingZeros(corrAccount);
+    if (lookup == ELookup::Scan) {
+        return FindBicByScan(bic, corrAccount);
+    }
+    if (m_bicIndex.find(bic) == m_bicIndex.end()) {
+        return 2;
+    }
+    const auto it = m_bicAccountIndex.find(PairKey(bic, corrAccount));
+    return it == m_bicAccountIndex.end() ? 3 : it->second;
+}
+
+// The scan of FindBic once the correspondent account has lost its leading zeros.
+int CDirectories::FindBicByScan(std::string_view bic, std::string_view corrAccount) const {
+    int nCode = 2;
+    for (const std::string& entry : m_bicDirectory) {
+        const std::optional<CKeyedLine> line = ReadKeyedLine(entry);
+        if (!line || line->m_bic != bic) {
+            continue;
+        }
+        nCode = 3;
+        if (line->m_account == corrAccount) {
+            return BicStatus(*line);
+        }
+    }
+    return nCode;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// The four reference directories, one list each, in file order.
+enum class EDirectory { CurrencyCodes, BalanceAccounts, ClosedAccounts, BicDirectory };
+
+// How a lookup finds its answer: through the indexes built at loading (the default), or by
+// scanning the list from its first entry. Both give the same result; the scan is the reference.
+enum class ELookup { Indexed, Scan };
+
+// The reference directories of one run: loaded once at start-up, read by the record checks.
+// Entries are the bytes of the files, never converted or trimmed at loading.
+class CDirectories {
+public:
+    // Each appends the entries of its directory file to its list. False only when the file cannot
+    // be opened (a missing file, a folder, denied access); the list then stays as it was. A read
+    // error after opening keeps the entries read before it and is noted in ReadFailures().
+    bool LoadCurrencyCodes(const std::string& strPath);
+    bool LoadBalanceAccounts(const std::string& strPath);
+    bool LoadClosedAccounts(const std::string& strPath);
+    bool LoadBicDirectory(const std::string& strPath);
+    bool Load(EDirectory directory, const std::string& strPath);
+
+    // Appends the entries of a directory file's content, as loading the file would.
+    void LoadFromBytes(EDirectory directory, std::string_view bytes);
+
+    // The lines of a text file's content: a line feed ends a line and a carriage return just
+    // before it is dropped, the last line needs no line end, and a Ctrl-Z ends the content.
+    static std::vector<std::string> SplitLines(std::string_view bytes);
+
+    const std::vector<std::string>& List(EDirectory directory) const;
+    // The paths of files that opened but could not be read to their end.
+    const std::vector<std::string>& ReadFailures() const { return m_readFailures; }
+
+    // Whether an entry equals the currency code (3 characters of an account) as a whole.
+    bool HasCurrencyCode(std::string_view code, ELookup lookup = ELookup::Indexed) const;
+    // Whether an entry equals the balance account (5 characters of an account) as a whole.
+    bool HasBalanceAccount(std::string_view balance, ELookup lookup = ELookup::Indexed) const;
+
+    // The closure note of the first closed-account line with this BIC and account; empty when no
+    // line matches. The note is new requisites when longer than 8 characters, else a date.
+    std::string FindClosedAccount(std::string_view bic, std::string_view account,
+                                  ELookup lookup = ELookup::Indexed) const;
+
+    // -1 for an empty BIC directory; 2 when no line has the BIC; 3 when lines have it but none
+    // with this correspondent account (leading zeros removed); otherwise the status digit (0-9)
+    // of the first line that has both.
+    int FindBic(std::string_view bic, std::string_view corrAccount, ELookup lookup = ELookup::Indexed) const;
+
+private:
+    struct CTextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using CTextSet = std::unordered_set<std::string, CTextHash, std::equal_to<>>;
+    template <class T>
+    using CTextMap = std::unordered_map<std::string, T, CTextHash, std::equal_to<>>;
+
+    std::vector<std::string>& MutableList(EDirectory directory);
+    void BuildIndex(EDirectory directory);
+
+    std::string FindClosedAccountByScan(std::string_view bic, std::string_view account) const;
+    int FindBicByScan(std::string_view bic, std::string_view corrAccount) const;
+
+    std::vector<std::string> m_currencyCodes;
+    std::vector<std::string> m_balanceAccounts;
+    std::vector<std::string> m_closedAccounts;
+    std::vector<std::string> m_bicDirectory;
+    std::vector<std::string> m_readFailures;
+
+    // Built from the lists after every load; the first line of a key decides, as in the scans.
+    CTextSet m_currencyIndex;
+    CTextSet m_balanceIndex;
+    CTextMap<std::string> m_closedIndex;  // BIC and account -> note
+    CTextSet m_bicIndex;                  // every BIC of the directory
+    CTextMap<int> m_bicAccountIndex;      // BIC and correspondent account -> status
+};

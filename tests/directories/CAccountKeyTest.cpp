@@ -1,0 +1,67 @@
+#include "directories/CAccountKey.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct CKeyCase {
+    std::string m_strAccount;
+    std::string m_strBic;
+    bool m_bValid;
+};
+
+void PrintTo(const CKeyCase& c, std::ostream* os) {
+    *os << "account [" << c.m_strAccount << "] bic [" << c.m_strBic << "]";
+}
+
+class AccountKey : public testing::TestWithParam<CKeyCase> {};
+
+TEST_P(AccountKey, AgreesWithTheRule) {
+    const CKeyCase& c = GetParam();
+    EXPECT_EQ(CheckAccountKey(c.m_strAccount, c.m_strBic), c.m_bValid);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, AccountKey, testing::Values(
+    CKeyCase{"40702810500000000001", "041234567", true},   // institution 567, sum 160
+    CKeyCase{"40702810400000000001", "041234567", false},  // ninth character 4, sum 157
+    CKeyCase{"40102810800000000001", "045678001", true})); // institution 078, sum 120
+
+// Each account passes only with the institution number the rule picks; the other candidate
+// (characters 5-6 after a 0, or characters 7-9) gives another remainder.
+INSTANTIATE_TEST_SUITE_P(InstitutionNumber, AccountKey, testing::Values(
+    CKeyCase{"40702810200000012345", "045678009", true},   // 00 in 7-8: 078, not 009
+    CKeyCase{"40702810200000012345", "045678001", true},   // 078, not 001
+    CKeyCase{"40702810000000012345", "045678100", true},   // 100, not 078
+    CKeyCase{"40702810200000012345", "045699010", true},   // 010, not 099
+    CKeyCase{"40702810300000012345", "045600123", true},   // 123, not 000
+    CKeyCase{"40702810200000012345", "045678100", false},
+    CKeyCase{"40702810000000012345", "045699010", false}));
+
+INSTANTIATE_TEST_SUITE_P(Lengths, AccountKey, testing::Values(
+    CKeyCase{"40702810500000000001", "04123456", false},
+    CKeyCase{"40702810500000000001", "0412345670", false},
+    CKeyCase{"4070281050000000001", "041234567", false},
+    CKeyCase{"407028105000000000010", "041234567", false},
+    CKeyCase{"", "", false}));
+
+// Characters are not required to be digits: a space counts -16, "A" 17, and a byte above 127
+// its code minus 304. A wrong weight for any of them changes the remainder.
+INSTANTIATE_TEST_SUITE_P(NonDigits, AccountKey, testing::Values(
+    CKeyCase{"4070281 400000012345", "044525225", true},   // sum 160
+    CKeyCase{"4070281 500000012345", "044525225", false},
+    CKeyCase{"A0702810500000012345", "044525225", true},   // sum 270
+    CKeyCase{"4070281050000001234\xA0", "044525225", true},  // sum 30; unsigned would be 286
+    CKeyCase{"4070281040000001234\xA0", "044525225", false}));
+
+TEST(AccountKey, NegativeMultipleOfTenPasses) {
+    // Institution 000 adds nothing; "$\"(" and seventeen spaces sum to -1130, ")" in place of
+    // "(" to -1127.
+    std::string account = "$\"(" + std::string(17, ' ');
+    EXPECT_TRUE(CheckAccountKey(account, "000000000"));
+    account[2] = ')';
+    EXPECT_FALSE(CheckAccountKey(account, "000000000"));
+}
+
+}  // namespace
