@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The total of amount fields (kopecks, padded with zeros or spaces), exact for any number of
+// records. A field holding anything but digits and spaces is left out and counted as skipped.
+class CAmountTotal {
+public:
+    void Add(std::string_view field);
+    // Roubles in groups of three with apostrophes, a point and the kopecks: 1'234.56.
+    std::string Text() const;
+    std::size_t SkippedCount() const { return m_nSkipped; }
+
+private:
+    std::string m_strKopecks = "0";  // decimal digits, most significant first
+    std::size_t m_nSkipped = 0;
+};
