@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Starts the program in the sample workspace.
+# Starts the program in a copy of the sample workspace, so that the counters and settings it
+# writes stay out of the repository. The copy lives in the build folder and is kept between runs.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
-if [ -x "$build/src/app/arrange" ]; then
-  cd "$(dirname "$0")/../examples/workspace"
-  exec "$build/src/app/arrange"
+workspace="$build/workspace"
+if [ ! -d "$workspace" ]; then
+  cp -r "$(dirname "$0")/../examples/workspace" "$workspace"
 fi
-echo "The window is not built yet; the core library and its tests are."
+cd "$workspace"
+exec "$build/src/app/arrange"
