@@ -106,7 +106,7 @@ public:
         for (std::size_t i = m_nClosedForFaults; i < m_options.m_nClosedLines; ++i) {
             const CBank& bank = m_vBanks[i % m_vBanks.size()];
             // Accounts of balance 99999 never stand in a generated record.
-            text += bank.m_strBic + " 99999810" + m_random.Digits(12) + " 01.01.2026\r\n";
+            text += bank.m_strBic + " 99999810" + m_random.Digits(12) + " 01012026\r\n";
         }
         return text;
     }
@@ -165,7 +165,7 @@ private:
         if (fault == EFault::PayerKey) payerAccount = WrongKey(payerAccount);
         if (fault == EFault::PayeeKey) payeeAccount = WrongKey(payeeAccount);
         if (fault == EFault::ClosedAccount) {
-            m_closedForFaults += payee.m_strBic + " " + payeeAccount + " 01.12.2026\r\n";
+            m_closedForFaults += payee.m_strBic + " " + payeeAccount + " 01122026\r\n";
             ++m_nClosedForFaults;
         }
         Put(record, EField::ElectrNumber, "000000");

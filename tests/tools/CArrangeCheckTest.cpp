@@ -1,0 +1,144 @@
+// Runs the arrange-check program end to end in fixture start-up directories.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CRun {
+    std::string m_strOut;
+    int m_nStatus;
+};
+
+// Runs the checker with strArgs in strDir; standard error joins standard output.
+CRun RunChecker(const fs::path& dir, const std::string& strArgs) {
+    const std::string strCommand = "cd '" + dir.string() + "' && '" ARRANGE_CHECK_PATH "' " + strArgs + " 2>&1";
+    std::FILE* pPipe = ::popen(strCommand.c_str(), "r");
+    CRun run{"", -1};
+    if (pPipe == nullptr) {
+        return run;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t nRead;
+    while ((nRead = std::fread(buffer.data(), 1, buffer.size(), pPipe)) > 0) {
+        run.m_strOut.append(buffer.data(), nRead);
+    }
+    const int nWait = ::pclose(pPipe);
+    run.m_nStatus = WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1;
+    return run;
+}
+
+const fs::path kWorkspace = fs::path(ARRANGE_TEST_DATA_DIR) / "workspace";
+
+TEST(ArrangeCheck, TextListsEveryMessageWithItsLineAndCaptionThenTheSummary) {
+    const CRun run = RunChecker(kWorkspace, "0412.out");
+    EXPECT_EQ(run.m_nStatus, 1);
+    const std::string expected =
+        "Строка 2: [Ошибка] Неверная длина строки !\n       Строка № 2\n"
+        "Строка 4: [Неверный счет] Неверный ключ в счете получателя ! Строка № 4\n"
+        "Строка 6: [Неверный счет] Неверный ключ в счете плательщика ! Строка № 6\n"
+        "Строка 8: [Неверный счет] Балансовый счет \"99998\" в счете плательщика отсутствует в списке балансовых счетов! Строка № 8\n"
+        "Строка 10: [Неверный счет] Балансовый счет \"99998\" в счете получателя отсутствует в списке балансовых счетов! Строка № 10\n"
+        "Строка 12: [Неверный счет] Код валюты \"99A\" в счете плательщика отсутствует в списке кодов валют! Строка № 12\n"
+        "Строка 14: [Неверный счет] Код валюты \"99A\" в счете получателя отсутствует в списке кодов валют! Строка № 14\n"
+        "Строка 16: [Неверно заполнен документ] В полноформатном документе поле \"Назначение\" должно быть заполнено! Строка № 16\n"
+        "Строка 18: [Неверно заполнен документ] Счет получателя в Банке России был закрыт!\nДата закрытия 01122026\nСтрока № 18\n"
+        "Строка 20: [Неверно заполнен документ] БИК банка получателя отсутствует в справочнике БИК!\nСтрока № 20\n"
+        "Строка 22: [Неверно заполнен документ] К/с банка получателя неверен!\nСтрока № 22\n"
+        "Документов: 22, отмечено: 11, сумма: 11'095'795.97\n";
+    EXPECT_EQ(run.m_strOut, expected);
+}
+
+TEST(ArrangeCheck, JsonDescribesEveryRecord) {
+    const CRun run = RunChecker(kWorkspace, "--json 0412.out");
+    EXPECT_EQ(run.m_nStatus, 1);
+    const nlohmann::json out = nlohmann::json::parse(run.m_strOut, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << run.m_strOut;
+    EXPECT_EQ(out["startup"], nlohmann::json::array());
+    EXPECT_EQ(out["summary"], nlohmann::json({{"records", 22}, {"marked", 11}}));
+    const nlohmann::json& records = out["records"];
+    ASSERT_EQ(records.size(), 22u);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i]["line"], i + 1);
+        EXPECT_EQ(records[i]["marked"], i % 2 == 1) << "line " << i + 1;
+        EXPECT_EQ(records[i]["messages"].size(), i % 2 == 1 ? 1u : 0u) << "line " << i + 1;
+        EXPECT_EQ(records[i]["columns"][6], std::to_string(i + 1));
+    }
+    EXPECT_EQ(records[1]["length"], 213);
+    EXPECT_EQ(records[4]["length"], 214);
+    EXPECT_EQ(records[0]["length"], 906);
+    EXPECT_EQ(records[0]["columns"], nlohmann::json({"1", "000", "041000444", "40013810034392829643",
+                                                     "              189'399.10", "5", "1"}));
+    EXPECT_EQ(records[17]["messages"][0],
+              nlohmann::json({{"caption", "Неверно заполнен документ"},
+                              {"text", "Счет получателя в Банке России был закрыт!\r\nДата закрытия 01122026\r\nСтрока № 18"},
+                              {"icon", "warning"}}));
+    EXPECT_EQ(records[1]["messages"][0]["icon"], "error");
+}
+
+class ArrangeCheckStartup : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("arrange-check-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        fs::copy_file(kWorkspace / "0412.out", m_dir / "0412.out");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    void WriteIni(const std::string& strText) { std::ofstream(m_dir / "Dolmant.ini", std::ios::binary) << strText; }
+    fs::path m_dir;
+};
+
+TEST_F(ArrangeCheckStartup, MissingPathsAndUnreadableDirectoriesAreStartupMessages) {
+    WriteIni("[NSI]\r\nBS20=/no/BS20.NSI\r\nBIK=/no/BIC20.NSI\r\n");
+    const CRun run = RunChecker(m_dir, "--json 0412.out");
+    const nlohmann::json out = nlohmann::json::parse(run.m_strOut, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << run.m_strOut;
+    const nlohmann::json expected = {
+        {{"caption", "Не указан путь у файлу"},
+         {"text", "Файл со списком валют не указан! Проверка на код валюты будет отключена."},
+         {"icon", "warning"}},
+        {{"caption", "Не указан путь у файлу"},
+         {"text", "Файл со списком закртытых счетов не указан! Проверка на закрытые счета будет отключена."},
+         {"icon", "warning"}},
+        {{"caption", "arrange"}, {"text", "Не могу загрузить файл балансовый счетов! Файл: /no/BS20.NSI"}, {"icon", "none"}},
+        {{"caption", "arrange"}, {"text", "Не могу загрузить файл с БИКами! Файл: /no/BIC20.NSI"}, {"icon", "none"}},
+    };
+    EXPECT_EQ(out["startup"], expected);
+    // With no directory loaded only the length, key and required-field checks can fail.
+    EXPECT_EQ(out["summary"]["marked"], 4);
+}
+
+TEST_F(ArrangeCheckStartup, WritesNothing) {
+    WriteIni("[Dolmant]\r\nDay=40\r\n");
+    RunChecker(m_dir, "0412.out");
+    std::ifstream in(m_dir / "Dolmant.ini", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Dolmant]\r\nDay=40\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
+}
+
+TEST_F(ArrangeCheckStartup, CleanFileExitsWithZero) {
+    std::ofstream(m_dir / "clean.out", std::ios::binary) << std::string(212, ' ') + "\r\n";
+    const CRun run = RunChecker(m_dir, "clean.out");
+    EXPECT_EQ(run.m_nStatus, 0);
+    EXPECT_NE(run.m_strOut.find("Документов: 1, отмечено: 0, сумма: 0.00\n"), std::string::npos) << run.m_strOut;
+}
+
+TEST(ArrangeCheckErrors, MissingFileAndWrongArgumentsExitWithTwo) {
+    const CRun missing = RunChecker(kWorkspace, "nothere.out");
+    EXPECT_EQ(missing.m_nStatus, 2);
+    EXPECT_EQ(missing.m_strOut, "Не могу открыть файл nothere.out\n");
+    for (const char* szArgs : {"", "--json", "--xml 0412.out", "a b c", "--json"}) {
+        EXPECT_EQ(RunChecker(kWorkspace, szArgs).m_nStatus, 2) << szArgs;
+    }
+}
+
+}  // namespace
