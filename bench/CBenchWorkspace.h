@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// The measured workspace: 65,535 full-format records, none failing, with directories of the
+// sizes seen in production. Made once in the build folder and reused by later runs.
+std::filesystem::path BenchWorkspace();
+
+// A second, smaller payment file in the same workspace, for the runs that scan the directories.
+std::filesystem::path SmallPaymentFile();
+
+// Makes dir the current directory, as it is for the program started there (the settings name the
+// directory files relative to it), and returns it as the program names it: ending with a separator.
+std::string EnterStartDir(const std::filesystem::path& dir);

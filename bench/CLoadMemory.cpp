@@ -1,0 +1,56 @@
+// Peak memory of one load: the resident high-water mark grown while the payment file is read
+// and checked, beside the size of the file and of the directories loaded before it.
+#include "CBenchWorkspace.h"
+
+#include "app/CArrangeSession.h"
+#include "app/CMemoryProfileStore.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A field of /proc/self/status in kB.
+long StatusKb(const std::string& strField) {
+    std::ifstream status("/proc/self/status");
+    std::string strLine;
+    while (std::getline(status, strLine)) {
+        if (strLine.rfind(strField + ":", 0) == 0) {
+            return std::stol(strLine.substr(strField.size() + 1));
+        }
+    }
+    return -1;
+}
+
+std::uintmax_t FolderBytes(const std::filesystem::path& dir) {
+    std::uintmax_t nBytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        nBytes += entry.file_size();
+    }
+    return nBytes;
+}
+
+}  // namespace
+
+int main() {
+    const std::filesystem::path dir = BenchWorkspace();
+    CMemoryProfileStore profile;
+    CArrangeSession session(profile);
+    session.ReadSettings(EnterStartDir(dir));
+    session.LoadDirectories([](const CMessage&, int) {});
+    const long nBeforeKb = StatusKb("VmRSS");
+    const std::string strFile = (dir / "0412.out").string();
+    if (!session.CheckFile(strFile, [](const CMessage&, int) {})) {
+        return 1;
+    }
+    const long nPeakKb = StatusKb("VmHWM");
+    const double dFileMb = static_cast<double>(std::filesystem::file_size(strFile)) / 1048576.0;
+    const double dLoadMb = static_cast<double>(nPeakKb - nBeforeKb) / 1024.0;
+    std::printf("load memory: file %.1f MiB, directories %.1f MiB on disk, %.1f MiB before the load, "
+                "peak growth during the load %.1f MiB = %.2f x the file (limit 2 x the file plus the directories)\n",
+                dFileMb, static_cast<double>(FolderBytes(dir / "nsi")) / 1048576.0, static_cast<double>(nBeforeKb) / 1024.0,
+                dLoadMb, dLoadMb / dFileMb);
+    return 0;
+}
