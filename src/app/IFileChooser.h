@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QWidget;
+
+// Asks the operator for an existing file to open. As the Windows file dialog does, a choice makes
+// the chosen file's folder the current directory of the process: the arranged file is written
+// there.
+class IFileChooser {
+public:
+    virtual ~IFileChooser() = default;
+
+    // Opens in strFolder on the name filters (Qt form, "Описание (*.ext)"), the first one
+    // selected; the full path of the chosen file, or nothing when the operator cancels.
+    std::optional<QString> ChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
+                                            const QStringList& filters);
+
+protected:
+    virtual std::optional<QString> DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
+                                                      const QStringList& filters) = 0;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/CArrangeSession.h"
+#include "app/CServices.h"
+
+#include <QDialog>
+
+class CDocumentListModel;
+class CDocumentListView;
+class QAction;
+class QMenuBar;
+class QPushButton;
+
+// The main window: the document list, the command buttons and the menu over one session of
+// work. It opens with the start-up messages and the load of a payment file (OnInitDialog), and
+// ends accepted after a save, rejected when the operator leaves without changes, or with
+// kResultOutputFailed when the arranged file could not be created.
+class CArrangeDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kResultOutputFailed = 2;
+
+    explicit CArrangeDlg(const CServices& services, QWidget* pParent = nullptr);
+    ~CArrangeDlg() override;
+
+    // Start-up in the current directory, then shows the window and runs the load command.
+    bool OnInitDialog();
+    // OnInitDialog, then the window's modal loop; the result the window ended with.
+    int DoModal();
+
+    const CArrangeSession& Session() const { return m_session; }
+
+    // The row that is focused or selected, whichever comes first in the list; -1 when none.
+    int GetCurrentRow() const;
+
+public slots:
+    void OnLoadNewFile();
+    void OnDeleteRow();
+    void OnUndo();
+    void OnOK();
+
+private:
+    void CreateControls();
+    QMenuBar* CreateMenu();
+    void SetTabOrder();
+    void ConnectCommands();
+
+    // Enables the three state-dependent buttons from the window's state.
+    void UpdateButtons();
+    // Scrolls to the current row, selects and focuses it, and sets the undo button.
+    void ShowCurrentRow();
+    // Undo from the menu is carried out only while the action log holds something.
+    bool OnUpdateUndo() const;
+    void OnItemchangedList();
+    void OnSelectRowRequested(int nRow);
+
+    CArrangeSession::MessageSink MessageSink();
+
+    CServices m_services;
+    CArrangeSession m_session;
+    CDocumentListModel* m_pModel;
+    bool m_bArrangeLastEnabled = true;
+    bool m_bDeleteEnabled = true;
+
+    CDocumentListView* m_list = nullptr;
+    QPushButton* m_btnOK = nullptr;
+    QPushButton* m_btnCancel = nullptr;
+    QPushButton* m_btnLoadNewFile = nullptr;
+    QPushButton* m_btnUndo = nullptr;
+    QPushButton* m_btnCopy = nullptr;
+    QPushButton* m_btnSettings = nullptr;
+    QPushButton* m_btnArrangeLast = nullptr;
+    QPushButton* m_btnDelete = nullptr;
+    QPushButton* m_btnSetDate = nullptr;
+
+    QAction* m_actLoadNewFile = nullptr;
+    QAction* m_actSave = nullptr;
+    QAction* m_actCancel = nullptr;
+    QAction* m_actSettings = nullptr;
+    QAction* m_actCopy = nullptr;
+    QAction* m_actUndo = nullptr;
+    QAction* m_actArrangeLast = nullptr;
+    QAction* m_actSetDate = nullptr;
+    QAction* m_actDelete = nullptr;
+};

@@ -1,0 +1,72 @@
+// The main window's commands: load, delete, undo and save, and the current row.
+
+#include "ui/CArrangeDlg.h"
+
+#include "app/IDialogRunner.h"
+#include "app/IFileChooser.h"
+#include "app/IMessageBoxService.h"
+#include "ui/CConfirmDlg.h"
+#include "ui/CDocumentListView.h"
+
+#include <algorithm>
+
+void CArrangeDlg::OnLoadNewFile() {
+    const QStringList filters{QString::fromStdString(m_session.LoadFilterDescription()),
+                              QString::fromUtf8("Все файлы (*)")};
+    const std::optional<QString> strPath = m_services.m_fileChooser.ChooseFileToOpen(
+        this, QString::fromStdString(m_session.LoadFolder()), filters);
+    if (!strPath) {
+        // The rows stay on screen, but neither replay nor delete is offered for them.
+        m_bArrangeLastEnabled = false;
+        m_bDeleteEnabled = false;
+        UpdateButtons();
+        return;
+    }
+    if (!m_session.LoadFile(strPath->toStdString(), MessageSink()))
+        return;
+    m_bArrangeLastEnabled = true;
+    ShowCurrentRow();
+}
+
+void CArrangeDlg::ShowCurrentRow() {
+    // No current row (-1) is what undoing the deletion of the only row leaves: that row is the one
+    // to select.
+    m_list->SelectRow(std::max(m_session.Documents().CurRow(), 0));
+    UpdateButtons();
+}
+
+int CArrangeDlg::GetCurrentRow() const {
+    const int nSelected = m_list->SelectedRow();
+    const int nFocused = m_list->FocusedRow();
+    if (nSelected < 0 || nFocused < 0)
+        return std::max(nSelected, nFocused);
+    return std::min(nSelected, nFocused);
+}
+
+void CArrangeDlg::OnDeleteRow() {
+    const int nRow = m_list->SelectedRow();
+    if (nRow < 0)
+        return;
+    const CMessage question{"Вы уверены, что хотите удалить выделенный документ ?", "Удаление",
+                            EMessageIcon::Question, EMessageButtons::YesNoCancel};
+    if (m_services.m_messageBoxes.Show(this, question) == EMessageAnswer::Yes)
+        m_session.Documents().DeleteRow(nRow);
+}
+
+void CArrangeDlg::OnUndo() {
+    if (!m_session.Documents().Undo())
+        return;
+    ShowCurrentRow();
+    m_list->viewport()->update();
+}
+
+void CArrangeDlg::OnOK() {
+    CConfirmDlg dlgConfirm;
+    if (m_services.m_dialogs.Run(dlgConfirm) == QDialog::Rejected)
+        return;
+    if (m_session.Save(MessageSink()) == CArrangeSession::ESaveResult::OutputFailed) {
+        done(kResultOutputFailed);
+        return;
+    }
+    accept();
+}

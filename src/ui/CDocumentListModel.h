@@ -1,0 +1,51 @@
+#pragma once
+
+#include "arrange/CDocumentSet.h"
+#include "arrange/IDocumentSetObserver.h"
+
+#include <QAbstractTableModel>
+
+// The document list as an item model: row i is row i of the document set, one column per
+// EDocumentColumn. It follows the set through the set's observer calls and brackets every change.
+class CDocumentListModel : public QAbstractTableModel, private IDocumentSetObserver {
+    Q_OBJECT
+public:
+    enum ERole {
+        FailedRole = Qt::UserRole + 1,  // bool: the record failed a check while it was read
+    };
+
+    explicit CDocumentListModel(CDocumentSet& documents, QObject* pParent = nullptr);
+    ~CDocumentListModel() override;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int nRole = Qt::DisplayRole) const override;
+    QVariant headerData(int nSection, Qt::Orientation orientation,
+                        int nRole = Qt::DisplayRole) const override;
+
+    // The header text, alignment and initial width in pixels of a column.
+    static QString HeaderText(EDocumentColumn column);
+    static Qt::Alignment HeaderAlignment(EDocumentColumn column);
+    static int InitialWidth(EDocumentColumn column);
+
+signals:
+    // The action log now holds nActionCount values.
+    void actionsChanged(int nActionCount);
+    // A deletion made nRow the current row; -1 when the set has become empty.
+    void selectRowRequested(int nRow);
+
+private:
+    void OnBeginReset() override;
+    void OnEndReset() override;
+    void OnBeginInsertRow(int nRow) override;
+    void OnEndInsertRow() override;
+    void OnBeginRemoveRow(int nRow) override;
+    void OnEndRemoveRow() override;
+    void OnBeginMoveRow(int nFrom, int nTo) override;
+    void OnEndMoveRow() override;
+    void OnRowTextsChanged(int nFirst, int nLast) override;
+    void OnActionsChanged(int nActionCount) override;
+    void OnSelectRow(int nRow) override;
+
+    CDocumentSet& m_documents;
+};

@@ -1,0 +1,52 @@
+#include "ui/CDocumentListView.h"
+
+#include "arrange/CDocumentSet.h"
+#include "ui/CDocumentListModel.h"
+#include "ui/CRowDelegate.h"
+
+#include <QHeaderView>
+
+CDocumentListView::CDocumentListView(CDocumentListModel& model, QWidget* pParent)
+    : QTableView(pParent), m_pDelegate(new CRowDelegate(this)) {
+    setModel(&model);
+    setItemDelegate(m_pDelegate);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setShowGrid(false);  // the delegate draws the grid
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(m_pDelegate->RowHeight());
+
+    QHeaderView* pHeader = horizontalHeader();
+    pHeader->setSectionResizeMode(QHeaderView::Interactive);
+    pHeader->setStretchLastSection(false);
+    pHeader->setHighlightSections(false);
+    pHeader->setSectionsMovable(false);
+    pHeader->setMinimumSectionSize(0);
+    for (int nColumn = 0; nColumn < static_cast<int>(EDocumentColumn::Count); ++nColumn)
+        pHeader->resizeSection(nColumn, CDocumentListModel::InitialWidth(
+                                            static_cast<EDocumentColumn>(nColumn)));
+}
+
+int CDocumentListView::SelectedRow() const {
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst().row();
+}
+
+int CDocumentListView::FocusedRow() const {
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void CDocumentListView::SelectRow(int nRow) {
+    const QModelIndex index = model()->index(nRow, 0);
+    if (!index.isValid())
+        return;
+    scrollTo(index);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+}

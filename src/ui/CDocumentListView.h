@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QTableView>
+
+class CDocumentListModel;
+class CRowDelegate;
+
+// The document list: whole rows, one at a time, painted by CRowDelegate, with the seven columns
+// at their initial widths, resizable with the header. Tab leaves the list for the next control.
+class CDocumentListView : public QTableView {
+    Q_OBJECT
+public:
+    CDocumentListView(CDocumentListModel& model, QWidget* pParent);
+
+    // The row the operator has selected, or -1.
+    int SelectedRow() const;
+    // The current (focused) row, or -1.
+    int FocusedRow() const;
+    // Scrolls row nRow into view and makes it the selected and current row.
+    void SelectRow(int nRow);
+
+private:
+    CRowDelegate* m_pDelegate;
+};

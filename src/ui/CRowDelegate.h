@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QStyledItemDelegate>
+
+// Paints the cells of the document list: the row's background by its check-failure flag and
+// state, black text with the position column in red, a grid line under every row and right of
+// every column, and the text of each column aligned as the list draws it.
+class CRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static inline const QColor kFailedBackground{255, 0, 0};
+    static inline const QColor kSelectedBackground{100, 255, 0};
+    static inline const QColor kSelectedFailedBackground{255, 0, 255};
+    static inline const QColor kText{0, 0, 0};
+    static inline const QColor kPositionText{255, 0, 0};
+    static inline const QColor kFailedPositionText{255, 255, 255};
+    static inline const QColor kGridLine{0, 0, 0};
+
+    explicit CRowDelegate(QObject* pParent = nullptr);
+
+    // The height of a row that holds the row font.
+    int RowHeight() const;
+
+    void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    struct CRowState {
+        bool m_bFailed = false;
+        bool m_bSelected = false;
+        bool m_bFocused = false;
+        bool IsEmpty() const { return !m_bSelected && !m_bFocused; }
+    };
+
+    static CRowState StateOf(const QStyleOptionViewItem& option, const QModelIndex& index);
+    static QColor Background(const CRowState& state, const QStyleOptionViewItem& option);
+    static QColor TextColour(const CRowState& state, int nColumn);
+    static Qt::Alignment DrawnAlignment(int nColumn);
+    static void DrawFocusFrame(QPainter* pPainter, const QRect& rcCell, const QModelIndex& index);
+
+    QFont m_font;
+};

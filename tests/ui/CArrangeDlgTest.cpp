@@ -1,0 +1,637 @@
+#include "CScriptedServices.h"
+#include "CTestWorkspace.h"
+#include "arrange/CDocumentSet.h"
+#include "ui/CArrangeDlg.h"
+#include "ui/CDocumentListModel.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const std::string kBic = "044525225";
+
+// Four records: line 2 has a wrong length, line 3 a wrong payer account key, line 4 a "№".
+std::string FixtureFile() {
+    std::string strLast = MakeRecord({{EField::DocNumber, "104"}, {EField::Amount, "000000000000000100"}});
+    strLast[159] = '\xFC';
+    return MakeRecord({{EField::DocNumber, "101"}, {EField::PayeeBic, kBic},
+                       {EField::PayerAccount, "40702810000000000001"},
+                       {EField::Amount, "000000000000012345"}, {EField::Priority, "5"}}) +
+           MakeRecord({{EField::DocNumber, "102"}}, 100) +
+           MakeRecord({{EField::DocNumber, "103"}, {EField::PayerBic, kBic},
+                       {EField::PayerAccount, AccountWithWrongKey(kBic)}}) +
+           strLast;
+}
+
+std::string RecordOf(const std::string& strFile, int nLine) {
+    std::size_t nStart = 0;
+    for (int i = 1; i < nLine; ++i)
+        nStart = strFile.find("\r\n", nStart) + 2;
+    return strFile.substr(nStart, strFile.find("\r\n", nStart) + 2 - nStart);
+}
+
+// The record as the arranged file holds it: its electronic number in characters 2-7 and "№"
+// written as "N".
+std::string Stamped(std::string strRecord, const char* szNumber) {
+    strRecord.replace(1, 6, szNumber);
+    for (char& c : strRecord) {
+        if (c == '\xFC')
+            c = 'N';
+    }
+    return strRecord;
+}
+
+// A window over scripted services in a workspace of its own.
+struct CWindow {
+    CScriptedServices m_services;
+    CTestWorkspace m_workspace;
+    std::unique_ptr<CArrangeDlg> m_pDlg;
+
+    // Starts the window, whose load command gets strPayFile from the folder "pay" (none: cancel).
+    void Start(const QString& strPayFile = QString()) {
+        if (strPayFile.isEmpty())
+            m_services.m_fileChooser.Cancel();
+        else
+            m_services.m_fileChooser.Choose(m_workspace.PayDir() + strPayFile);
+        m_pDlg = std::make_unique<CArrangeDlg>(m_services.Services());
+        m_pDlg->OnInitDialog();
+    }
+    void StartWithFixture() {
+        m_workspace.Write(QStringLiteral("pay/0412.out"), FixtureFile());
+        Start(QStringLiteral("0412.out"));
+    }
+
+    QPushButton* Button(const char* szName) const {
+        return m_pDlg->findChild<QPushButton*>(QString::fromLatin1(szName));
+    }
+    QAction* Action(const char* szName) const {
+        return m_pDlg->findChild<QAction*>(QString::fromLatin1(szName));
+    }
+    QTableView* List() const { return m_pDlg->findChild<QTableView*>(QStringLiteral("m_list")); }
+
+    // The events after start-up: everything from the first file dialog on.
+    QStringList EventsFromLoad() const {
+        const QStringList& events = m_services.m_transcript.Events();
+        const auto it = std::find_if(events.begin(), events.end(), [](const QString& str) {
+            return str.startsWith(QLatin1String("choose"));
+        });
+        return QStringList(it, events.end());
+    }
+
+    // "line number, document number, position, flag, selected" for every row.
+    QStringList Rows() const {
+        QStringList rows;
+        const QAbstractItemModel* pModel = List()->model();
+        for (int nRow = 0; nRow < pModel->rowCount(); ++nRow) {
+            auto text = [&](EDocumentColumn column) {
+                return pModel->index(nRow, static_cast<int>(column)).data().toString().trimmed();
+            };
+            const bool bFailed =
+                pModel->index(nRow, 0).data(CDocumentListModel::FailedRole).toBool();
+            const bool bSelected = List()->selectionModel()->isRowSelected(nRow, QModelIndex());
+            rows << QStringLiteral("%1 %2 %3 %4%5")
+                        .arg(text(EDocumentColumn::LineNumber), text(EDocumentColumn::DocNumber),
+                             text(EDocumentColumn::Position),
+                             bFailed ? QStringLiteral("failed") : QStringLiteral("ok"),
+                             bSelected ? QStringLiteral(" selected") : QString());
+        }
+        return rows;
+    }
+
+    // "arrange-last delete undo", each 1 when enabled.
+    QString Enabled() const {
+        return QStringLiteral("%1 %2 %3")
+            .arg(int(Button("m_btnArrangeLast")->isEnabled()))
+            .arg(int(Button("m_btnDelete")->isEnabled()))
+            .arg(int(Button("m_btnUndo")->isEnabled()));
+    }
+
+    void ClickRow(int nRow) const {
+        const QRect rc = List()->visualRect(List()->model()->index(nRow, 1));
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rc.center());
+    }
+
+    void DeleteRow(int nRow, EMessageAnswer nAnswer) {
+        ClickRow(nRow);
+        m_services.m_messageBoxes.Answer(nAnswer);
+        Button("m_btnDelete")->click();
+    }
+
+    void Save(const char* szAnswer) {
+        m_services.m_dialogs.Then(CScriptedDialogRunner::Click(QString::fromUtf8(szAnswer)));
+        Button("m_btnOK")->click();
+    }
+};
+
+const QString kDeleteQuestion = QString::fromUtf8(
+    "box Удаление | question | yes-no-cancel | Вы уверены, что хотите удалить выделенный документ ?");
+
+}  // namespace
+
+class CArrangeDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("arrange")); }
+
+    void startupMessagesInOrder_data();
+    void startupMessagesInOrder();
+    void dayCounter_data();
+    void dayCounter();
+    void loadShowsCheckMessagesAndMarksRows();
+    void loadFileThatCannotBeOpened();
+    void cancelledLoadKeepsRowsAndDisablesButtons();
+    void enableRulesAfterLoad();
+    void deleteRow_data();
+    void deleteRow();
+    void deleteOnlyRowAndUndo();
+    void deleteWithoutSelectionDoesNothing();
+    void undoFromMenuOnlyWithActions();
+    void saveAnsweredNoKeepsWindow();
+    void saveWritesFileCountersAndProfile();
+    void saveWithoutRecordsWritesNothing();
+    void leavingWritesNothing_data();
+    void leavingWritesNothing();
+    void outputFailureEndsWithItsResult();
+    void controlsTextsAndTabOrder();
+    void menuItems();
+    void mnemonicsRunCommands();
+    void listColumns();
+};
+
+void CArrangeDlgTest::startupMessagesInOrder_data() {
+    QTest::addColumn<QString>("strIni");
+    QTest::addColumn<QStringList>("expected");
+    const QString kWarn = QString::fromUtf8("box Не указан путь у файлу | warning | ok | ");
+    const QString kChooseDefault =
+        QString::fromUtf8("choose $START | Файлы отправки (*.out);Все файлы (*)");
+
+    QTest::newRow("no settings file")
+        << QString()
+        << QStringList{kWarn + QString::fromUtf8("Файл со списком валют не указан! Проверка на код валюты будет отключена."),
+                       kWarn + QString::fromUtf8("Файл со списком балансовых счетов 2-го порядка не указан! Проверка на балансовые счета будет отключена."),
+                       kWarn + QString::fromUtf8("Файл со списком БИКов не указан! Проверка на БИК будет отключена."),
+                       kWarn + QString::fromUtf8("Файл со списком закртытых счетов не указан! Проверка на закрытые счета будет отключена."),
+                       kChooseDefault};
+    QTest::newRow("directory files that cannot be opened")
+        << QStringLiteral("[NSI]\r\nCodVal=nsi/CODVAL.NSI\r\nBS20=nsi/BS20.NSI\r\n"
+                          "ZAKS=nsi/ZAKS20.NSI\r\nBIK=nsi/BIC20.NSI\r\n")
+        << QStringList{QString::fromUtf8("box arrange | none | ok | Не могу загрузить файл кодов валют! Файл: nsi/CODVAL.NSI"),
+                       QString::fromUtf8("box arrange | none | ok | Не могу загрузить файл балансовый счетов! Файл: nsi/BS20.NSI"),
+                       QString::fromUtf8("box arrange | none | ok | Не могу загрузить файл закрытых счетов! Файл: nsi/ZAKS20.NSI"),
+                       QString::fromUtf8("box arrange | none | ok | Не могу загрузить файл с БИКами! Файл: nsi/BIC20.NSI"),
+                       kChooseDefault};
+    QTest::newRow("empty paths first, then the failed loads; folder and extension set")
+        << QStringLiteral("[Dolmant]\r\nPathOut=/srv/rs\r\nExtFromRs=txt\r\n"
+                          "[NSI]\r\nBS20=nsi/BS20.NSI\r\nZAKS=nsi/ZAKS20.NSI\r\n")
+        << QStringList{kWarn + QString::fromUtf8("Файл со списком валют не указан! Проверка на код валюты будет отключена."),
+                       kWarn + QString::fromUtf8("Файл со списком БИКов не указан! Проверка на БИК будет отключена."),
+                       QString::fromUtf8("box arrange | none | ok | Не могу загрузить файл балансовый счетов! Файл: nsi/BS20.NSI"),
+                       QString::fromUtf8("box arrange | none | ok | Не могу загрузить файл закрытых счетов! Файл: nsi/ZAKS20.NSI"),
+                       QString::fromUtf8("choose /srv/rs | Файлы отправки (*.txt);Все файлы (*)")};
+}
+
+void CArrangeDlgTest::startupMessagesInOrder() {
+    QFETCH(QString, strIni);
+    QFETCH(QStringList, expected);
+    CWindow window;
+    if (!strIni.isEmpty())
+        window.m_workspace.Write(QStringLiteral("Dolmant.ini"), strIni.toStdString());
+    window.Start();
+
+    expected.replaceInStrings(QStringLiteral("$START"), window.m_workspace.StartDir());
+    QCOMPARE(window.m_services.m_transcript.Events(), expected);
+    QVERIFY(window.m_pDlg->isVisible());
+    QCOMPARE(window.Rows(), QStringList());
+}
+
+void CArrangeDlgTest::dayCounter_data() {
+    QTest::addColumn<QString>("strIni");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("strDayAfter");
+    QTest::addColumn<QString>("strNumberAfter");
+    QTest::addColumn<QString>("strStamp");  // the electronic number the saved record gets
+
+    const QString kStored = QStringLiteral("[Dolmant]\r\nDay=5\r\nElectrNumber=14\r\n");
+    QTest::newRow("same day keeps the counter") << kStored << QDate(2024, 5, 5) << "5" << "14" << "000014";
+    QTest::newRow("another day restarts it") << kStored << QDate(2024, 5, 6) << "6" << "1" << "000001";
+    QTest::newRow("same day of another month keeps it")
+        << kStored << QDate(2024, 6, 5) << "5" << "14" << "000014";
+    QTest::newRow("no Day restarts it")
+        << QStringLiteral("[Dolmant]\r\nElectrNumber=14\r\n") << QDate(2024, 4, 12) << "12" << "1" << "000001";
+    QTest::newRow("no settings file creates both keys") << QString() << QDate(2024, 4, 9) << "9" << "1" << "000001";
+}
+
+void CArrangeDlgTest::dayCounter() {
+    QFETCH(QString, strIni);
+    QFETCH(QDate, today);
+    QFETCH(QString, strDayAfter);
+    QFETCH(QString, strNumberAfter);
+    QFETCH(QString, strStamp);
+    CWindow window;
+    if (!strIni.isEmpty())
+        window.m_workspace.Write(QStringLiteral("Dolmant.ini"), strIni.toStdString());
+    const std::string strRecord = MakeRecord({{EField::DocNumber, "101"}});
+    window.m_workspace.Write(QStringLiteral("pay/a.out"), strRecord);
+    window.m_services.m_clock.SetToday(today);
+    window.Start(QStringLiteral("a.out"));
+
+    QCOMPARE(QString::fromStdString(window.m_workspace.IniValue("Dolmant", "Day")), strDayAfter);
+    QCOMPARE(QString::fromStdString(window.m_workspace.IniValue("Dolmant", "ElectrNumber")), strNumberAfter);
+
+    window.Save("Да");
+    QCOMPARE(window.m_workspace.Read(QStringLiteral("pay/a.ban")),
+             Stamped(strRecord, strStamp.toLatin1().constData()));
+    QCOMPARE(QString::fromStdString(window.m_workspace.IniValue("Dolmant", "ElectrNumber")),
+             QString::number(strNumberAfter.toInt() + 1));
+}
+
+void CArrangeDlgTest::loadShowsCheckMessagesAndMarksRows() {
+    CWindow window;
+    window.StartWithFixture();
+
+    QCOMPARE(window.EventsFromLoad(),
+             (QStringList{QString::fromUtf8("choose %1 | Файлы отправки (*.out);Все файлы (*)")
+                              .arg(window.m_workspace.StartDir()),
+                          QString::fromUtf8("box Ошибка | error | ok | Неверная длина строки !\n       Строка № 2"),
+                          QString::fromUtf8("box Неверный счет | warning | ok | Неверный ключ в счете плательщика ! Строка № 3")}));
+    QCOMPARE(window.Rows(), (QStringList{"1 101 1 ok selected", "2 102 2 failed", "3 103 3 failed",
+                                         "4 104 4 ok"}));
+    const QModelIndex amount = window.List()->model()->index(0, static_cast<int>(EDocumentColumn::Amount));
+    QCOMPARE(amount.data().toString(), QString::fromStdString(FormatAmount("000000000000012345")));
+    // The folder of payment files is learned from this first load.
+    QCOMPARE(QString::fromStdString(window.m_workspace.IniValue("Dolmant", "PathOut")),
+             window.m_workspace.PayDir());
+}
+
+void CArrangeDlgTest::loadFileThatCannotBeOpened() {
+    CWindow window;
+    window.StartWithFixture();
+    const QString strMissing = window.m_workspace.PayDir() + QStringLiteral("missing.out");
+    window.m_services.m_fileChooser.Choose(strMissing);
+    window.m_services.m_transcript.Clear();
+    window.Button("m_btnLoadNewFile")->click();
+
+    QCOMPARE(window.m_services.m_transcript.Events().mid(1),
+             QStringList{QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл ") + strMissing});
+    QCOMPARE(window.Rows().size(), 4);
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
+    // The old rows are still the ones saved, under the old name.
+    window.Save("Да");
+    QVERIFY(window.m_workspace.Exists(QStringLiteral("pay/0412.ban")));
+    QVERIFY(!window.m_workspace.Exists(QStringLiteral("pay/missing.ban")));
+}
+
+void CArrangeDlgTest::cancelledLoadKeepsRowsAndDisablesButtons() {
+    CWindow window;
+    window.StartWithFixture();
+    window.DeleteRow(1, EMessageAnswer::Yes);
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 1"));
+
+    window.m_services.m_fileChooser.Cancel();
+    window.Action("m_actLoadNewFile")->trigger();
+    QCOMPARE(window.Enabled(), QStringLiteral("0 0 1"));
+    QCOMPARE(window.Rows(), (QStringList{"1 101 1 ok", "3 103 2 failed selected", "4 104 3 ok"}));
+
+    // The menu still deletes the selected row, and the selection that follows enables the button.
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
+    window.Action("m_actDelete")->trigger();
+    QCOMPARE(window.Rows(), (QStringList{"1 101 1 ok", "4 104 2 ok selected"}));
+    QCOMPARE(window.Enabled(), QStringLiteral("0 1 1"));
+
+    // A cancelled load keeps the loaded count: a save stores the count the file was loaded with.
+    window.Save("Да");
+    QCOMPARE(window.m_services.m_profile.GetInt("INI", "LastNumDocs", -1), 4);
+    QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "1,1,1,1 ");
+}
+
+void CArrangeDlgTest::enableRulesAfterLoad() {
+    CWindow window;
+    window.Start();
+    // A cancelled start-up load disables replay and delete; the empty log disables undo.
+    QCOMPARE(window.Enabled(), QStringLiteral("0 0 0"));
+
+    window.m_workspace.Write(QStringLiteral("pay/0412.out"), FixtureFile());
+    window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0412.out");
+    window.Button("m_btnLoadNewFile")->click();
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
+
+    window.DeleteRow(3, EMessageAnswer::Yes);
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 1"));
+    window.Button("m_btnUndo")->click();
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
+    QCOMPARE(window.Rows(), (QStringList{"1 101 1 ok", "2 102 2 failed", "3 103 3 failed selected",
+                                         "4 104 4 ok"}));
+
+    // A cancelled load after a selection: clicking a row enables delete again.
+    window.m_services.m_fileChooser.Cancel();
+    window.Button("m_btnLoadNewFile")->click();
+    QCOMPARE(window.Enabled(), QStringLiteral("0 0 0"));
+    window.ClickRow(0);
+    QCOMPARE(window.Enabled(), QStringLiteral("0 1 0"));
+
+    // Loading again empties the log and selects the first row.
+    window.DeleteRow(2, EMessageAnswer::Yes);
+    window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0412.out");
+    window.Button("m_btnLoadNewFile")->click();
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
+    QCOMPARE(window.Rows().constFirst(), QStringLiteral("1 101 1 ok selected"));
+}
+
+void CArrangeDlgTest::deleteRow_data() {
+    QTest::addColumn<int>("nRow");
+    QTest::addColumn<int>("nAnswer");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("strEnabled");
+
+    QTest::newRow("yes, a middle row")
+        << 1 << int(EMessageAnswer::Yes)
+        << QStringList{"1 101 1 ok", "3 103 2 failed selected", "4 104 3 ok"} << "1 1 1";
+    QTest::newRow("yes, the last row selects the new last row")
+        << 3 << int(EMessageAnswer::Yes)
+        << QStringList{"1 101 1 ok", "2 102 2 failed", "3 103 3 failed selected"} << "1 1 1";
+    QTest::newRow("no")
+        << 1 << int(EMessageAnswer::No)
+        << QStringList{"1 101 1 ok", "2 102 2 failed selected", "3 103 3 failed", "4 104 4 ok"} << "1 1 0";
+    QTest::newRow("cancel")
+        << 2 << int(EMessageAnswer::Cancel)
+        << QStringList{"1 101 1 ok", "2 102 2 failed", "3 103 3 failed selected", "4 104 4 ok"} << "1 1 0";
+}
+
+void CArrangeDlgTest::deleteRow() {
+    QFETCH(int, nRow);
+    QFETCH(int, nAnswer);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, strEnabled);
+    CWindow window;
+    window.StartWithFixture();
+    window.m_services.m_transcript.Clear();
+    window.DeleteRow(nRow, static_cast<EMessageAnswer>(nAnswer));
+
+    QCOMPARE(window.m_services.m_transcript.Events(), QStringList{kDeleteQuestion});
+    QCOMPARE(window.Rows(), rows);
+    QCOMPARE(window.Enabled(), strEnabled);
+}
+
+void CArrangeDlgTest::deleteOnlyRowAndUndo() {
+    CWindow window;
+    window.m_workspace.Write(QStringLiteral("pay/one.out"), MakeRecord({{EField::DocNumber, "777"}}));
+    window.Start(QStringLiteral("one.out"));
+    window.DeleteRow(0, EMessageAnswer::Yes);
+    QCOMPARE(window.Rows(), QStringList());
+    QCOMPARE(window.Enabled(), QStringLiteral("1 0 1"));
+
+    window.Action("m_actUndo")->trigger();
+    QCOMPARE(window.Rows(), QStringList{"1 777 1 ok selected"});
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
+}
+
+void CArrangeDlgTest::deleteWithoutSelectionDoesNothing() {
+    CWindow window;
+    window.StartWithFixture();
+    window.List()->clearSelection();
+    window.m_services.m_transcript.Clear();
+    window.Action("m_actDelete")->trigger();
+    window.Button("m_btnDelete")->click();
+    QCOMPARE(window.m_services.m_transcript.Events(), QStringList());
+    QCOMPARE(window.Rows().size(), 4);
+}
+
+void CArrangeDlgTest::undoFromMenuOnlyWithActions() {
+    CWindow window;
+    window.StartWithFixture();
+    // The item looks enabled, but with an empty log the command is dropped.
+    QVERIFY(window.Action("m_actUndo")->isEnabled());
+    window.ClickRow(2);
+    window.Action("m_actUndo")->trigger();
+    QCOMPARE(window.Rows(), (QStringList{"1 101 1 ok", "2 102 2 failed", "3 103 3 failed selected",
+                                         "4 104 4 ok"}));
+
+    window.DeleteRow(0, EMessageAnswer::Yes);
+    window.DeleteRow(1, EMessageAnswer::Yes);
+    QCOMPARE(window.Rows(), (QStringList{"2 102 1 failed", "4 104 2 ok selected"}));
+    window.Action("m_actUndo")->trigger();
+    QCOMPARE(window.Rows(), (QStringList{"2 102 1 failed", "3 103 2 failed selected", "4 104 3 ok"}));
+    window.Action("m_actUndo")->trigger();
+    QCOMPARE(window.Rows(), (QStringList{"1 101 1 ok", "2 102 2 failed selected", "3 103 3 failed",
+                                         "4 104 4 ok"}));
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
+}
+
+void CArrangeDlgTest::saveAnsweredNoKeepsWindow() {
+    CWindow window;
+    window.StartWithFixture();
+    window.DeleteRow(1, EMessageAnswer::Yes);
+    window.m_services.m_transcript.Clear();
+    window.Save("Нет");
+
+    QCOMPARE(window.m_services.m_transcript.Events(), QStringList{QString::fromUtf8("dialog Предупреждение")});
+    QVERIFY(window.m_pDlg->isVisible());
+    QCOMPARE(window.m_pDlg->result(), int(QDialog::Rejected));
+    QVERIFY(!window.m_workspace.Exists(QStringLiteral("pay/0412.ban")));
+    QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "<none>");
+    QCOMPARE(window.Rows().size(), 3);
+
+    // A later save asks again.
+    window.Save("Да");
+    QCOMPARE(window.m_services.m_transcript.Events().size(), 2);
+    QVERIFY(!window.m_pDlg->isVisible());
+    QCOMPARE(window.m_pDlg->result(), int(QDialog::Accepted));
+}
+
+void CArrangeDlgTest::saveWritesFileCountersAndProfile() {
+    CWindow window;
+    window.m_workspace.Write(QStringLiteral("Dolmant.ini"), "[Dolmant]\r\nDay=12\r\nElectrNumber=41\r\n");
+    window.StartWithFixture();
+    window.DeleteRow(1, EMessageAnswer::Yes);
+    window.Save("Да");
+
+    const std::string strFile = FixtureFile();
+    QCOMPARE(window.m_workspace.Read(QStringLiteral("pay/0412.ban")),
+             Stamped(RecordOf(strFile, 1), "000041") + Stamped(RecordOf(strFile, 3), "000042") +
+                 Stamped(RecordOf(strFile, 4), "000043"));
+    QCOMPARE(window.m_workspace.IniValue("Dolmant", "ElectrNumber"), "44");
+    QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "1,1 ");
+    QCOMPARE(window.m_services.m_profile.GetInt("INI", "LastNumDocs", -1), 4);
+    QCOMPARE(window.m_pDlg->result(), int(QDialog::Accepted));
+    // The loaded file itself is untouched.
+    QCOMPARE(window.m_workspace.Read(QStringLiteral("pay/0412.out")), strFile);
+}
+
+void CArrangeDlgTest::saveWithoutRecordsWritesNothing() {
+    CWindow window;
+    window.m_services.m_profile.WriteString("INI", "LastActions", "3,1 ");
+    window.Start();
+    const std::string strIni = window.m_workspace.Read(QStringLiteral("Dolmant.ini"));
+    window.Save("Да");
+
+    QCOMPARE(window.m_pDlg->result(), int(QDialog::Accepted));
+    QCOMPARE(window.m_workspace.Read(QStringLiteral("Dolmant.ini")), strIni);
+    QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "3,1 ");
+    QCOMPARE(window.m_services.m_profile.GetInt("INI", "LastNumDocs", -1), -1);
+}
+
+void CArrangeDlgTest::leavingWritesNothing_data() {
+    QTest::addColumn<QString>("strHow");
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("button Отменить") << "button";
+    QTest::newRow("menu Выйти без изменений") << "menu";
+}
+
+void CArrangeDlgTest::leavingWritesNothing() {
+    QFETCH(QString, strHow);
+    CWindow window;
+    window.StartWithFixture();
+    window.DeleteRow(2, EMessageAnswer::Yes);
+    const std::string strIni = window.m_workspace.Read(QStringLiteral("Dolmant.ini"));
+    window.m_services.m_transcript.Clear();
+
+    if (strHow == "esc")
+        QTest::keyClick(window.m_pDlg.get(), Qt::Key_Escape);
+    else if (strHow == "close")
+        window.m_pDlg->close();
+    else if (strHow == "button")
+        window.Button("m_btnCancel")->click();
+    else
+        window.Action("m_actCancel")->trigger();
+
+    QVERIFY(!window.m_pDlg->isVisible());
+    QCOMPARE(window.m_pDlg->result(), int(QDialog::Rejected));
+    QCOMPARE(window.m_services.m_transcript.Events(), QStringList());
+    QVERIFY(!window.m_workspace.Exists(QStringLiteral("pay/0412.ban")));
+    QCOMPARE(window.m_workspace.Read(QStringLiteral("Dolmant.ini")), strIni);
+    QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "<none>");
+}
+
+void CArrangeDlgTest::outputFailureEndsWithItsResult() {
+    CWindow window;
+    window.StartWithFixture();
+    QDir(window.m_workspace.PayDir()).mkdir(QStringLiteral("0412.ban"));
+    const std::string strIni = window.m_workspace.Read(QStringLiteral("Dolmant.ini"));
+    window.m_services.m_transcript.Clear();
+    window.Save("Да");
+
+    QCOMPARE(window.m_services.m_transcript.Events(),
+             (QStringList{QString::fromUtf8("dialog Предупреждение"),
+                          QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл 0412.ban")}));
+    QCOMPARE(window.m_pDlg->result(), CArrangeDlg::kResultOutputFailed);
+    QVERIFY(!window.m_pDlg->isVisible());
+    QCOMPARE(window.m_workspace.Read(QStringLiteral("Dolmant.ini")), strIni);
+    QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "<none>");
+}
+
+void CArrangeDlgTest::controlsTextsAndTabOrder() {
+    CWindow window;
+    window.Start();
+    CArrangeDlg& dlg = *window.m_pDlg;
+    QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Расстановка документов"));
+    QVERIFY(!dlg.windowIcon().isNull());
+    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+    QVERIFY(dlg.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!dlg.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+    // In tab order, after the list.
+    const QList<std::pair<const char*, const char*>> buttons = {
+        {"m_btnOK", "Сохранить"},
+        {"m_btnCancel", "Отменить"},
+        {"m_btnLoadNewFile", "&Загрузить новый файл"},
+        {"m_btnUndo", "&Отменить последние действие"},
+        {"m_btnCopy", "&Скопировать  документы в буфер обмена"},
+        {"m_btnSettings", "&Настройки"},
+        {"m_btnArrangeLast", "&Расставить, как в последний раз"},
+        {"m_btnDelete", "&Удалить строку"},
+        {"m_btnSetDate", "Установить текущую дату"},
+    };
+    QStringList expectedOrder{QStringLiteral("m_list")};
+    for (const auto& [szName, szText] : buttons) {
+        QCOMPARE(window.Button(szName)->text(), QString::fromUtf8(szText));
+        expectedOrder << QString::fromLatin1(szName);
+    }
+    QVERIFY(window.Button("m_btnOK")->isDefault());
+
+    QStringList order;
+    QWidget* pWidget = window.List();
+    do {
+        if (pWidget->focusPolicy() & Qt::TabFocus)
+            order << pWidget->objectName();
+        pWidget = pWidget->nextInFocusChain();
+    } while (pWidget != window.List());
+    QCOMPARE(order, expectedOrder);
+}
+
+void CArrangeDlgTest::menuItems() {
+    CWindow window;
+    window.Start();
+    QStringList menu;
+    for (QAction* pBarItem : window.m_pDlg->findChild<QMenuBar*>()->actions()) {
+        QString strLine = pBarItem->text();
+        if (pBarItem->menu()) {
+            QStringList items;
+            for (QAction* pItem : pBarItem->menu()->actions())
+                items << pItem->text();
+            strLine += QStringLiteral(": ") + items.join(QStringLiteral(", "));
+        }
+        menu << strLine;
+    }
+    QCOMPARE(menu, (QStringList{
+                       QString::fromUtf8("Файл: Загрузить новый файл, Выйти и сохранить, Выйти без изменений"),
+                       QString::fromUtf8("Настройки"),
+                       QString::fromUtf8("Правка: Копировать, Отменить, Расставить, Установить текущую дату, Удалить строку")}));
+}
+
+void CArrangeDlgTest::mnemonicsRunCommands() {
+    CWindow window;
+    window.StartWithFixture();
+    QApplication::setActiveWindow(window.m_pDlg.get());
+    QVERIFY(QTest::qWaitForWindowActive(window.m_pDlg.get()));
+    window.m_services.m_transcript.Clear();
+
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::No);
+    for (const QChar cLetter : {QChar(u'У'), QChar(u'З')}) {
+        QTest::sendKeyEvent(QTest::Click, window.m_pDlg.get(), static_cast<Qt::Key>(cLetter.unicode()),
+                            QString(cLetter.toLower()), Qt::AltModifier);
+    }
+    // A mnemonic clicks its button a moment later, as a click the operator can see.
+    QTRY_COMPARE(window.m_services.m_transcript.Events(),
+                 (QStringList{kDeleteQuestion,
+                              QString::fromUtf8("choose %1 | Файлы отправки (*.out);Все файлы (*)")
+                                  .arg(window.m_workspace.PayDir())}));
+}
+
+void CArrangeDlgTest::listColumns() {
+    CWindow window;
+    window.Start();
+    QTableView* pList = window.List();
+    QCOMPARE(pList->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(pList->selectionBehavior(), QAbstractItemView::SelectRows);
+
+    QStringList columns;
+    const QAbstractItemModel* pModel = pList->model();
+    for (int nColumn = 0; nColumn < pModel->columnCount(); ++nColumn) {
+        const auto nAlign = pModel->headerData(nColumn, Qt::Horizontal, Qt::TextAlignmentRole)
+                                .value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
+        const char* szAlign = nAlign == Qt::AlignLeft ? "left" : nAlign == Qt::AlignRight ? "right" : "centre";
+        columns << QStringLiteral("%1 %2 %3 %4")
+                       .arg(pModel->headerData(nColumn, Qt::Horizontal).toString(), QLatin1String(szAlign))
+                       .arg(pList->horizontalHeader()->sectionSize(nColumn))
+                       .arg(pList->horizontalHeader()->sectionResizeMode(nColumn) == QHeaderView::Interactive
+                                ? "resizable" : "fixed");
+    }
+    QCOMPARE(columns, (QStringList{QString::fromUtf8("№ left 30 resizable"),
+                                   QString::fromUtf8("Номер документа centre 55 resizable"),
+                                   QString::fromUtf8("БИК получателя centre 80 resizable"),
+                                   QString::fromUtf8("Л/С плательщика centre 165 resizable"),
+                                   QString::fromUtf8("Сумма right 200 resizable"),
+                                   QString::fromUtf8("Очередность платежа centre 30 resizable"),
+                                   QString::fromUtf8("№ п/п centre 32 resizable")}));
+}
+
+QTEST_MAIN(CArrangeDlgTest)
+#include "CArrangeDlgTest.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "CTestTranscript.h"
+#include "app/IFileChooser.h"
+
+#include <deque>
+
+// Records every request as "choose <folder> | <filters>" and answers with the next scripted choice;
+// with none left it cancels.
+class CScriptedFileChooser : public IFileChooser {
+public:
+    explicit CScriptedFileChooser(CTestTranscript& transcript) : m_transcript(transcript) {}
+
+    void Choose(const QString& strPath) { m_choices.push_back(strPath); }
+    void Cancel() { m_choices.push_back(QString()); }
+
+protected:
+    std::optional<QString> DoChooseFileToOpen(QWidget* /*pOwner*/, const QString& strFolder,
+                                              const QStringList& filters) override {
+        m_transcript.Add(QStringLiteral("choose %1 | %2").arg(strFolder, filters.join(QLatin1Char(';'))));
+        if (m_choices.empty())
+            return std::nullopt;
+        const QString strChoice = m_choices.front();
+        m_choices.pop_front();
+        if (strChoice.isNull())
+            return std::nullopt;
+        return strChoice;
+    }
+
+private:
+    CTestTranscript& m_transcript;
+    std::deque<QString> m_choices;  // a null text cancels
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "CTestTranscript.h"
+#include "app/INotificationLauncher.h"
+
+// Records "start <program> | <arg> | <arg> ..." instead of starting anything.
+class CScriptedLauncher : public INotificationLauncher {
+public:
+    explicit CScriptedLauncher(CTestTranscript& transcript) : m_transcript(transcript) {}
+
+    void StartDetached(const QString& strProgram, const QStringList& args) override {
+        m_transcript.Add(QStringLiteral("start %1 | %2").arg(strProgram, args.join(QStringLiteral(" | "))));
+    }
+
+private:
+    CTestTranscript& m_transcript;
+};
