@@ -42,7 +42,7 @@ void CArrangeDlg::CreateControls() {
     const CDialogUnits units(font());
     pPanel->setFixedSize(units.Size(422, 260));
 
-    m_list = new CDocumentListView(*m_pModel, pPanel);
+    m_list = new CDocumentListView(*m_pModel, units, pPanel);
     m_list->setObjectName(QStringLiteral("m_list"));
     m_list->setGeometry(units.Rect(7, 7, 408, 201));
 
@@ -64,7 +64,7 @@ void CArrangeDlg::CreateControls() {
     m_btnSetDate = MakeButton(
         pPanel, units, {"m_btnSetDate", "Установить текущую дату", 273, 231, 70, 19, true});
 
-    auto* pContact = new QLabel(QString::fromUtf8("Вопросы по программе: отдел автоматизации"), pPanel);
+    auto* pContact = new QLabel(QString::fromUtf8("Отдел автоматизации"), pPanel);
     pContact->setObjectName(QStringLiteral("m_labelContact"));
     pContact->setGeometry(units.Rect(7, 251, 120, 8));
     pContact->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

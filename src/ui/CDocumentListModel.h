@@ -23,7 +23,8 @@ public:
     QVariant headerData(int nSection, Qt::Orientation orientation,
                         int nRole = Qt::DisplayRole) const override;
 
-    // The header text, alignment and initial width in pixels of a column.
+    // The header text, alignment and initial width of a column, the width in pixels of the
+    // window as drawn up (CDialogUnits::DesignPixels).
     static QString HeaderText(EDocumentColumn column);
     static Qt::Alignment HeaderAlignment(EDocumentColumn column);
     static int InitialWidth(EDocumentColumn column);

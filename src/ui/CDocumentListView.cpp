@@ -1,12 +1,14 @@
 #include "ui/CDocumentListView.h"
 
 #include "arrange/CDocumentSet.h"
+#include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CRowDelegate.h"
 
 #include <QHeaderView>
 
-CDocumentListView::CDocumentListView(CDocumentListModel& model, QWidget* pParent)
+CDocumentListView::CDocumentListView(CDocumentListModel& model, const CDialogUnits& units,
+                                     QWidget* pParent)
     : QTableView(pParent), m_pDelegate(new CRowDelegate(this)) {
     setModel(&model);
     setItemDelegate(m_pDelegate);
@@ -28,9 +30,10 @@ CDocumentListView::CDocumentListView(CDocumentListModel& model, QWidget* pParent
     pHeader->setHighlightSections(false);
     pHeader->setSectionsMovable(false);
     pHeader->setMinimumSectionSize(0);
-    for (int nColumn = 0; nColumn < static_cast<int>(EDocumentColumn::Count); ++nColumn)
-        pHeader->resizeSection(nColumn, CDocumentListModel::InitialWidth(
-                                            static_cast<EDocumentColumn>(nColumn)));
+    for (int nColumn = 0; nColumn < static_cast<int>(EDocumentColumn::Count); ++nColumn) {
+        const auto column = static_cast<EDocumentColumn>(nColumn);
+        pHeader->resizeSection(nColumn, units.DesignPixels(CDocumentListModel::InitialWidth(column)));
+    }
 }
 
 int CDocumentListView::SelectedRow() const {

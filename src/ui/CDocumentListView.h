@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+class CDialogUnits;
 class CDocumentListModel;
 class CRowDelegate;
 
@@ -10,7 +11,8 @@ class CRowDelegate;
 class CDocumentListView : public QTableView {
     Q_OBJECT
 public:
-    CDocumentListView(CDocumentListModel& model, QWidget* pParent);
+    // The initial widths grow with the window's font as its dialog units do.
+    CDocumentListView(CDocumentListModel& model, const CDialogUnits& units, QWidget* pParent);
 
     // The row the operator has selected, or -1.
     int SelectedRow() const;

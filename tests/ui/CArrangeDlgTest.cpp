@@ -2,6 +2,7 @@
 #include "CTestWorkspace.h"
 #include "arrange/CDocumentSet.h"
 #include "ui/CArrangeDlg.h"
+#include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
 
 #include <QAction>
@@ -612,25 +613,30 @@ void CArrangeDlgTest::listColumns() {
     QCOMPARE(pList->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(pList->selectionBehavior(), QAbstractItemView::SelectRows);
 
+    // The widths are those of the window as drawn up, grown with the window's font.
+    const CDialogUnits units(window.m_pDlg->font());
     QStringList columns;
     const QAbstractItemModel* pModel = pList->model();
     for (int nColumn = 0; nColumn < pModel->columnCount(); ++nColumn) {
         const auto nAlign = pModel->headerData(nColumn, Qt::Horizontal, Qt::TextAlignmentRole)
                                 .value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
         const char* szAlign = nAlign == Qt::AlignLeft ? "left" : nAlign == Qt::AlignRight ? "right" : "centre";
+        const bool bResizable =
+            pList->horizontalHeader()->sectionResizeMode(nColumn) == QHeaderView::Interactive;
         columns << QStringLiteral("%1 %2 %3 %4")
                        .arg(pModel->headerData(nColumn, Qt::Horizontal).toString(), QLatin1String(szAlign))
                        .arg(pList->horizontalHeader()->sectionSize(nColumn))
-                       .arg(pList->horizontalHeader()->sectionResizeMode(nColumn) == QHeaderView::Interactive
-                                ? "resizable" : "fixed");
+                       .arg(bResizable ? "resizable" : "fixed");
     }
-    QCOMPARE(columns, (QStringList{QString::fromUtf8("№ left 30 resizable"),
-                                   QString::fromUtf8("Номер документа centre 55 resizable"),
-                                   QString::fromUtf8("БИК получателя centre 80 resizable"),
-                                   QString::fromUtf8("Л/С плательщика centre 165 resizable"),
-                                   QString::fromUtf8("Сумма right 200 resizable"),
-                                   QString::fromUtf8("Очередность платежа centre 30 resizable"),
-                                   QString::fromUtf8("№ п/п centre 32 resizable")}));
+    auto column = [&units](const char* szHeader, const char* szAlign, int nWidth) {
+        return QString::fromUtf8("%1 %2 %3 resizable").arg(QString::fromUtf8(szHeader), QLatin1String(szAlign))
+            .arg(units.DesignPixels(nWidth));
+    };
+    QCOMPARE(columns, (QStringList{column("№", "left", 30), column("Номер документа", "centre", 55),
+                                   column("БИК получателя", "centre", 80),
+                                   column("Л/С плательщика", "centre", 165), column("Сумма", "right", 200),
+                                   column("Очередность платежа", "centre", 30),
+                                   column("№ п/п", "centre", 32)}));
 }
 
 QTEST_MAIN(CArrangeDlgTest)

@@ -1,4 +1,5 @@
 #include "arrange/CDocumentSet.h"
+#include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"
 #include "ui/CRowDelegate.h"
@@ -232,11 +233,13 @@ void CRowDelegateTest::viewFollowsColumnWidths() {
     CDocumentSet documents;
     documents.AppendRecord(std::string(212, ' ') + "\r\n", 1, false);
     CDocumentListModel model(documents);
-    CDocumentListView view(model, nullptr);
-    view.resize(900, 200);
+    CDocumentListView view(model, CDialogUnits(QFont()), nullptr);
+    view.resize(1200, 200);
     view.show();
+    QHeaderView* pHeader = view.horizontalHeader();
 
-    auto lineColumns = [&view] {
+    // The x of each black column line in the first row, and where the header puts column edges.
+    auto lines = [&view] {
         const QImage image = view.viewport()->grab().toImage();
         QList<int> columns;
         for (int nX = 0; nX < image.width(); ++nX) {
@@ -245,9 +248,20 @@ void CRowDelegateTest::viewFollowsColumnWidths() {
         }
         return columns;
     };
-    QCOMPARE(lineColumns(), (QList<int>{29, 84, 164, 329, 529, 559, 591}));
-    view.horizontalHeader()->resizeSection(3, 200);
-    QCOMPARE(lineColumns(), (QList<int>{29, 84, 164, 364, 564, 594, 626}));
+    auto edges = [pHeader] {
+        QList<int> columns;
+        for (int nColumn = 0; nColumn < kColumns; ++nColumn)
+            columns << pHeader->sectionViewportPosition(nColumn) + pHeader->sectionSize(nColumn) - 1;
+        return columns;
+    };
+    const QList<int> before = lines();
+    QCOMPARE(before, edges());
+    pHeader->resizeSection(3, pHeader->sectionSize(3) + 35);
+    const QList<int> after = lines();
+    QCOMPARE(after, edges());
+    QCOMPARE(after.mid(0, 3), before.mid(0, 3));
+    for (int nColumn = 3; nColumn < kColumns; ++nColumn)
+        QCOMPARE(after[nColumn], before[nColumn] + 35);
 }
 
 QTEST_MAIN(CRowDelegateTest)
