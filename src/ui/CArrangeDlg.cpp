@@ -17,14 +17,18 @@ CArrangeDlg::CArrangeDlg(const CServices& services, QWidget* pParent)
                            Qt::WindowCloseButtonHint),
       m_services(services),
       m_session(services.m_profile),
-      m_pModel(new CDocumentListModel(m_session.Documents(), this)) {
+      m_pModel(std::make_unique<CDocumentListModel>(m_session.Documents())) {
     setWindowTitle(QString::fromUtf8("Расстановка документов"));
     setWindowIcon(CAppIcon::Icon());
     CreateControls();
     ConnectCommands();
 }
 
-CArrangeDlg::~CArrangeDlg() = default;
+// The list and its model must not call this window's handlers while the window goes.
+CArrangeDlg::~CArrangeDlg() {
+    disconnect(m_list->selectionModel(), nullptr, this, nullptr);
+    disconnect(m_pModel.get(), nullptr, this, nullptr);
+}
 
 void CArrangeDlg::ConnectCommands() {
     connect(m_btnLoadNewFile, &QPushButton::clicked, this, &CArrangeDlg::OnLoadNewFile);
@@ -45,8 +49,8 @@ void CArrangeDlg::ConnectCommands() {
             &CArrangeDlg::OnItemchangedList);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &CArrangeDlg::OnItemchangedList);
-    connect(m_pModel, &CDocumentListModel::actionsChanged, this, &CArrangeDlg::UpdateButtons);
-    connect(m_pModel, &CDocumentListModel::selectRowRequested, this,
+    connect(m_pModel.get(), &CDocumentListModel::actionsChanged, this, &CArrangeDlg::UpdateButtons);
+    connect(m_pModel.get(), &CDocumentListModel::selectRowRequested, this,
             &CArrangeDlg::OnSelectRowRequested);
 }
 

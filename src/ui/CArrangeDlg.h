@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class CDocumentListModel;
 class CDocumentListView;
 class QAction;
@@ -58,7 +60,8 @@ private:
 
     CServices m_services;
     CArrangeSession m_session;
-    CDocumentListModel* m_pModel;
+    // Goes before the session it watches; the list lets go of it when it goes.
+    std::unique_ptr<CDocumentListModel> m_pModel;
     bool m_bArrangeLastEnabled = true;
     bool m_bDeleteEnabled = true;
 

@@ -238,12 +238,14 @@ void CRowDelegateTest::viewFollowsColumnWidths() {
     view.show();
     QHeaderView* pHeader = view.horizontalHeader();
 
-    // The x of each black column line in the first row, and where the header puts column edges.
+    // The x of each black column line in the first row, looked for just above the line under the
+    // row, below the digits, and where the header puts column edges.
     auto lines = [&view] {
         const QImage image = view.viewport()->grab().toImage();
+        const int nY = view.rowHeight(0) - 2;
         QList<int> columns;
         for (int nX = 0; nX < image.width(); ++nX) {
-            if (image.pixelColor(nX, 2) == QColor(Qt::black))
+            if (image.pixelColor(nX, nY) == QColor(Qt::black))
                 columns << nX;
         }
         return columns;
