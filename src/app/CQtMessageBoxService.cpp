@@ -52,7 +52,8 @@ EMessageAnswer ToAnswer(int nButton) {
 
 EMessageAnswer CQtMessageBoxService::Show(QWidget* pOwner, const CMessage& msg) {
     const std::string strAppName = QCoreApplication::applicationName().toStdString();
-    QMessageBox box(pOwner);
+    // Before the main window is on screen its messages stand in the middle of the screen.
+    QMessageBox box(pOwner && pOwner->isVisible() ? pOwner : nullptr);
     box.setWindowTitle(QString::fromStdString(ShownCaption(msg, strAppName)));
     box.setText(QString::fromStdString(msg.m_strText));
     box.setTextFormat(Qt::PlainText);
