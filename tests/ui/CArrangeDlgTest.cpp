@@ -154,6 +154,7 @@ private slots:
     void deleteOnlyRowAndUndo();
     void deleteWithoutSelectionDoesNothing();
     void undoFromMenuOnlyWithActions();
+    void currentRowIsFocusedOrSelected();
     void saveAnsweredNoKeepsWindow();
     void saveWritesFileCountersAndProfile();
     void saveWithoutRecordsWritesNothing();
@@ -423,6 +424,23 @@ void CArrangeDlgTest::undoFromMenuOnlyWithActions() {
     QCOMPARE(window.Rows(), (QStringList{"1 101 1 ok", "2 102 2 failed selected", "3 103 3 failed",
                                          "4 104 4 ok"}));
     QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
+}
+
+void CArrangeDlgTest::currentRowIsFocusedOrSelected() {
+    CWindow window;
+    window.StartWithFixture();
+    QCOMPARE(window.m_pDlg->GetCurrentRow(), 0);
+    window.ClickRow(2);
+    QCOMPARE(window.m_pDlg->GetCurrentRow(), 2);
+    // Focused but no longer selected.
+    window.List()->clearSelection();
+    QCOMPARE(window.m_pDlg->GetCurrentRow(), 2);
+    // Selected below the focused row: the first of the two in the list counts.
+    window.List()->selectionModel()->select(window.List()->model()->index(3, 0),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QCOMPARE(window.m_pDlg->GetCurrentRow(), 2);
+    window.List()->selectionModel()->clear();
+    QCOMPARE(window.m_pDlg->GetCurrentRow(), -1);
 }
 
 void CArrangeDlgTest::saveAnsweredNoKeepsWindow() {
