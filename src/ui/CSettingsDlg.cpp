@@ -1,0 +1,215 @@
+#include "ui/CSettingsDlg.h"
+
+#include "app/CSettingsKeys.h"
+#include "app/IFileChooser.h"
+#include "app/IMessageBoxService.h"
+#include "ui/CDialogUnits.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kExtensionLimit = 3;
+constexpr int kFolderLimit = 300;
+
+// The order in which "Сохранить" writes the keys.
+const std::array<const CSettingsKey*, 8> kWriteOrder{&kKeyPathOut, &kKeyExtFromRs, &kKeyExtToKonva,
+                                                     &kKeySendUser, &kKeyCodVal,   &kKeyBS20,
+                                                     &kKeyZAKS,     &kKeyBIK};
+
+const QStringList& DirectoryFilters() {
+    static const QStringList filters{QString::fromUtf8("Файлы NSI (*.nsi)"),
+                                     QString::fromUtf8("Все файлы (*.*)")};
+    return filters;
+}
+
+QString ToQString(std::string_view str) {
+    return QString::fromUtf8(str.data(), static_cast<qsizetype>(str.size()));
+}
+
+QPushButton* AddButton(QWidget* pParent, const char* szName, const char* szText, const QRect& rect) {
+    auto* pButton = new QPushButton(QString::fromUtf8(szText), pParent);
+    pButton->setObjectName(QString::fromLatin1(szName));
+    pButton->setGeometry(rect);
+    return pButton;
+}
+
+QLineEdit* AddEdit(QWidget* pParent, const char* szName, const QRect& rect) {
+    auto* pEdit = new QLineEdit(pParent);
+    pEdit->setObjectName(QString::fromLatin1(szName));
+    pEdit->setGeometry(rect);
+    return pEdit;
+}
+
+void AddLabel(QWidget* pParent, const char* szText, const QRect& rect) {
+    auto* pLabel = new QLabel(QString::fromUtf8(szText), pParent);
+    pLabel->setTextFormat(Qt::PlainText);
+    pLabel->setWordWrap(true);
+    pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pLabel->setGeometry(rect);
+}
+
+// Shows a value whole, even one from the file that is longer than the limit (0: none), so that
+// "Сохранить" can refuse it; typing and pasting stop at the limit, or at such a value's length.
+void ShowLimited(QLineEdit* pEdit, const QString& strText, int nLimit) {
+    if (nLimit != 0)
+        pEdit->setMaxLength(std::max(nLimit, static_cast<int>(strText.size())));
+    pEdit->setText(strText);
+}
+
+// Brings the limit of an edit that showed a longer value down with its text, back to nLimit.
+void LowerLimit(QLineEdit* pEdit, int nLimit) {
+    const int nLength = std::max(nLimit, static_cast<int>(pEdit->text().size()));
+    if (nLength >= pEdit->maxLength())
+        return;
+    const int nCursor = pEdit->cursorPosition();
+    pEdit->setMaxLength(nLength);
+    pEdit->setCursorPosition(nCursor);
+}
+
+}  // namespace
+
+CSettingsDlg::CSettingsDlg(std::string strIniPath, std::string strDefaultDir,
+                           IMessageBoxService& messageBoxes, IFileChooser& fileChooser, QWidget* pParent)
+    : QDialog(pParent),
+      m_messageBoxes(messageBoxes),
+      m_fileChooser(fileChooser),
+      m_strIniPath(std::move(strIniPath)),
+      m_strDefaultDir(std::move(strDefaultDir)) {
+    setWindowTitle(QString::fromUtf8("Настройки"));
+    CreateControls();
+    OnInitDialog();
+}
+
+// Created in the tab order, the labels among them.
+void CSettingsDlg::CreateControls() {
+    const CDialogUnits units(font());
+    setFixedSize(units.Size(296, 185));
+
+    QPushButton* pBtnOK = AddButton(this, "m_btnOK", "Сохранить", units.Rect(239, 7, 50, 14));
+    pBtnOK->setDefault(true);
+    QPushButton* pBtnCancel = AddButton(this, "m_btnCancel", "Отменить", units.Rect(239, 24, 50, 14));
+    AddLabel(this, "Путь к файлам формируемым RS-Bank", units.Rect(131, 4, 104, 17));
+    QLineEdit* pPathOut = AddEdit(this, "m_editPathOut", units.Rect(7, 7, 122, 12));
+    AddLabel(this, "Расширение файлов формируемых RS-Bank", units.Rect(29, 25, 152, 8));
+    QLineEdit* pExtFromRs = AddEdit(this, "m_editExtFromRs", units.Rect(7, 22, 18, 12));
+    QLineEdit* pExtToKonva = AddEdit(this, "m_editExtToKonva", units.Rect(7, 38, 18, 12));
+    AddLabel(this, "Расширение для выходных файлов", units.Rect(29, 40, 151, 8));
+    QLineEdit* pCodVal = AddEdit(this, "m_editPathCodVal", units.Rect(7, 95, 237, 12));
+    QLineEdit* pBS20 = AddEdit(this, "m_editPathBS20", units.Rect(7, 118, 237, 12));
+    AddLabel(this, "Файл с кодами валют (CODVAL.NSI)", units.Rect(7, 86, 125, 8));
+    AddLabel(this, "Файл с балансовыми счетами 2-ого порядка (BS20.NSI)", units.Rect(7, 109, 192, 8));
+    QPushButton* pBrowseCodVal = AddButton(this, "m_btnBrowseCodVal", "Найти", units.Rect(247, 96, 38, 12));
+    QPushButton* pBrowseBS20 = AddButton(this, "m_btnBrowseBS20", "Найти", units.Rect(247, 118, 38, 12));
+    QLineEdit* pSendUser = AddEdit(this, "m_editSendUser", units.Rect(7, 54, 29, 12));
+    AddLabel(this, "Имя компьютера, которому будет послано сообщение о сформированном рейсе.",
+             units.Rect(41, 52, 215, 16));
+    QLineEdit* pZAKS = AddEdit(this, "m_editPathZAKS", units.Rect(7, 142, 237, 12));
+    AddLabel(this, "Файл с закрытыми счетами (ZAKS20.NSI)", units.Rect(7, 133, 144, 8));
+    QPushButton* pBrowseZAKS = AddButton(this, "m_btnBrowseZAKS", "Найти", units.Rect(247, 142, 38, 12));
+    QLineEdit* pBIK = AddEdit(this, "m_editPathBIK", units.Rect(7, 166, 237, 12));
+    AddLabel(this, "Файл с БИКами (BIC20.NSI)", units.Rect(7, 156, 96, 8));
+    QPushButton* pBrowseBIK = AddButton(this, "m_btnBrowseBIK", "Найти", units.Rect(247, 166, 38, 12));
+
+    m_fields = {{{pExtToKonva, &kKeyExtToKonva, kExtensionLimit},
+                 {pExtFromRs, &kKeyExtFromRs, kExtensionLimit},
+                 {pPathOut, &kKeyPathOut, kFolderLimit},
+                 {pBS20, &kKeyBS20, 0},
+                 {pCodVal, &kKeyCodVal, 0},
+                 {pSendUser, &kKeySendUser, 0},
+                 {pBIK, &kKeyBIK, 0},
+                 {pZAKS, &kKeyZAKS, 0}}};
+    for (const CField& field : m_fields) {
+        if (field.m_nLimit != 0)
+            connect(field.m_pEdit, &QLineEdit::textEdited, this,
+                    [pEdit = field.m_pEdit, nLimit = field.m_nLimit] { LowerLimit(pEdit, nLimit); });
+    }
+
+    connect(pBtnOK, &QPushButton::clicked, this, &CSettingsDlg::OnOK);
+    connect(pBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(pBrowseCodVal, &QPushButton::clicked, this, &CSettingsDlg::OnBrowseCodVal);
+    connect(pBrowseBS20, &QPushButton::clicked, this, &CSettingsDlg::OnBrowseBS20);
+    connect(pBrowseZAKS, &QPushButton::clicked, this, &CSettingsDlg::OnBrowseZAKS);
+    connect(pBrowseBIK, &QPushButton::clicked, this, &CSettingsDlg::OnBrowseBIK);
+    pBtnOK->setFocus();
+}
+
+// Unlike the main window's start-up read, a missing PathOut shows the start-up directory, so that
+// saving stores it.
+void CSettingsDlg::OnInitDialog() {
+    const CPrivateProfile ini(m_strIniPath);
+    for (const CField& field : m_fields) {
+        const CSettingsKey& key = *field.m_pKey;
+        const std::string_view strDefault = &key == &kKeyPathOut ? m_strDefaultDir : key.m_strDefault;
+        const std::string strValue = ini.GetString(key.m_strSection, key.m_strKey, strDefault, kDialogBufferSize);
+        ShowLimited(field.m_pEdit, QString::fromStdString(strValue), field.m_nLimit);
+    }
+}
+
+void CSettingsDlg::OnOK() {
+    if (!UpdateData())
+        return;
+    // As with every write of the settings file, a failed write goes unreported.
+    CPrivateProfile ini(m_strIniPath);
+    for (const CSettingsKey* pKey : kWriteOrder)
+        WriteSetting(ini, *pKey, TextOf(*pKey));
+    m_strPathOut = TextOf(kKeyPathOut);
+    m_strExtToKonva = TextOf(kKeyExtToKonva);
+    m_strExtFromRs = TextOf(kKeyExtFromRs);
+    accept();
+}
+
+void CSettingsDlg::OnBrowseCodVal() {
+    Browse(kKeyCodVal);
+}
+
+void CSettingsDlg::OnBrowseBS20() {
+    Browse(kKeyBS20);
+}
+
+void CSettingsDlg::OnBrowseZAKS() {
+    Browse(kKeyZAKS);
+}
+
+void CSettingsDlg::OnBrowseBIK() {
+    Browse(kKeyBIK);
+}
+
+// The file dialog opens in the current directory, as the Windows one does when given no folder.
+// Only the field of the key changes: text typed into the others stays.
+void CSettingsDlg::Browse(const CSettingsKey& key) {
+    const std::optional<QString> strPath =
+        m_fileChooser.ChooseFileToOpen(this, QDir::currentPath(), DirectoryFilters());
+    if (!strPath)
+        return;
+    const QString strNative = QDir::toNativeSeparators(*strPath);
+    FieldOf(key).m_pEdit->setText(strNative);
+    emit DirectoryChosen(ToQString(key.m_strKey), strNative);
+}
+
+bool CSettingsDlg::UpdateData() {
+    for (const CField& field : m_fields) {
+        if (field.m_nLimit == 0 || field.m_pEdit->text().size() <= field.m_nLimit)
+            continue;
+        const QString strText = QStringLiteral("Please enter no more than %1 characters.").arg(field.m_nLimit);
+        m_messageBoxes.Show(this, CMessage{strText.toStdString(), "", EMessageIcon::Warning, EMessageButtons::Ok});
+        field.m_pEdit->setFocus();
+        field.m_pEdit->selectAll();
+        return false;
+    }
+    return true;
+}
+
+const CSettingsDlg::CField& CSettingsDlg::FieldOf(const CSettingsKey& key) const {
+    return *std::find_if(m_fields.begin(), m_fields.end(),
+                         [&key](const CField& field) { return field.m_pKey == &key; });
+}
+
+std::string CSettingsDlg::TextOf(const CSettingsKey& key) const {
+    return FieldOf(key).m_pEdit->text().toStdString();
+}

@@ -1,0 +1,409 @@
+#include "CScriptedFileChooser.h"
+#include "CScriptedMessageBoxes.h"
+#include "app/CPrivateProfile.h"
+#include "app/CSettingsKeys.h"
+#include "ui/CSettingsDlg.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kStartDir = QStringLiteral("/start/up/");
+
+// The edits in the order of the keys of the settings file.
+const char* const kEditNames[] = {"m_editPathOut", "m_editExtToKonva", "m_editExtFromRs",
+                                  "m_editSendUser", "m_editPathCodVal", "m_editPathBS20",
+                                  "m_editPathZAKS", "m_editPathBIK"};
+
+// A settings file in a folder of its own, the scripted message boxes and file chooser, and the
+// dialog over them. The current directory, which a confirmed browse moves, is put back at the end.
+class CSettingsFixture {
+public:
+    CSettingsFixture() : m_strIni(m_dir.filePath(QStringLiteral("Dolmant.ini"))) {}
+    ~CSettingsFixture() { QDir::setCurrent(m_strOldCurrent); }
+
+    void WriteIni(const QByteArray& bytes) const {
+        QFile file(m_strIni);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // The file's bytes, or "(missing)".
+    QByteArray ReadIni() const {
+        QFile file(m_strIni);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    }
+
+    CSettingsDlg& Open() {
+        m_pDlg = std::make_unique<CSettingsDlg>(m_strIni.toStdString(), kStartDir.toStdString(),
+                                                m_messageBoxes, m_fileChooser);
+        m_pDlg->show();
+        return *m_pDlg;
+    }
+
+    QLineEdit* Edit(const char* szName) const {
+        return m_pDlg->findChild<QLineEdit*>(QString::fromLatin1(szName));
+    }
+    QPushButton* Button(const char* szName) const {
+        return m_pDlg->findChild<QPushButton*>(QString::fromLatin1(szName));
+    }
+
+    // "name=text" for every edit, in the order of kEditNames.
+    QStringList Shown() const {
+        QStringList shown;
+        for (const char* szName : kEditNames)
+            shown << QString::fromLatin1(szName) + '=' + Edit(szName)->text();
+        return shown;
+    }
+
+    // Replaces an edit's text as the operator's typing does (Cyrillic included): select all, then
+    // insert, within the edit's limit.
+    void Type(const char* szName, const QString& strText) const {
+        Edit(szName)->selectAll();
+        Edit(szName)->insert(strText);
+    }
+
+    QString Path(const char* szName) const { return m_dir.filePath(QString::fromLatin1(szName)); }
+
+    QTemporaryDir m_dir;
+    QString m_strIni;
+    QString m_strOldCurrent = QDir::currentPath();
+    CTestTranscript m_transcript;
+    CScriptedMessageBoxes m_messageBoxes{m_transcript};
+    CScriptedFileChooser m_fileChooser{m_transcript};
+    std::unique_ptr<CSettingsDlg> m_pDlg;
+};
+
+QStringList ShownList(const QStringList& texts) {
+    QStringList shown;
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        shown << QString::fromLatin1(kEditNames[i]) + '=' + texts[i];
+    return shown;
+}
+
+}  // namespace
+
+class CSettingsDlgTest : public QObject {
+    Q_OBJECT
+private slots:
+    void controlsAndTabOrder();
+    void labelBesideItsEdit_data();
+    void labelBesideItsEdit();
+    void missingFileShowsDefaultsAndSaveWritesEightKeys();
+    void everyKeyReadIntoItsEditAndSavedFromIt();
+    void longStoredValueArrivesCut();
+    void typingStopsAtTheLimit_data();
+    void typingStopsAtTheLimit();
+    void tooLongStoredValueKeepsTheDialogOpen_data();
+    void tooLongStoredValueKeepsTheDialogOpen();
+    void tooLongStoredValueShortenedThenSaved();
+    void browseChangesOnlyItsField_data();
+    void browseChangesOnlyItsField();
+    void cancelledBrowseChangesNothing();
+    void cancelWritesNothing();
+};
+
+void CSettingsDlgTest::controlsAndTabOrder() {
+    CSettingsFixture fixture;
+    CSettingsDlg& dlg = fixture.Open();
+    QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Настройки"));
+    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+    QCOMPARE(fixture.Button("m_btnOK")->text(), QString::fromUtf8("Сохранить"));
+    QCOMPARE(fixture.Button("m_btnCancel")->text(), QString::fromUtf8("Отменить"));
+    QVERIFY(fixture.Button("m_btnOK")->isDefault());
+    QCOMPARE(dlg.focusWidget(), fixture.Button("m_btnOK"));
+
+    QStringList order;
+    QWidget* pWidget = fixture.Button("m_btnOK");
+    do {
+        if (pWidget->focusPolicy() & Qt::TabFocus)
+            order << pWidget->objectName() + (qobject_cast<QPushButton*>(pWidget)
+                                                  ? ' ' + qobject_cast<QPushButton*>(pWidget)->text()
+                                                  : QString());
+        pWidget = pWidget->nextInFocusChain();
+    } while (pWidget != fixture.Button("m_btnOK"));
+    const QString strFind = QString::fromUtf8(" Найти");
+    QCOMPARE(order, (QStringList{QString::fromUtf8("m_btnOK Сохранить"),
+                                 QString::fromUtf8("m_btnCancel Отменить"), "m_editPathOut",
+                                 "m_editExtFromRs", "m_editExtToKonva", "m_editPathCodVal",
+                                 "m_editPathBS20", "m_btnBrowseCodVal" + strFind,
+                                 "m_btnBrowseBS20" + strFind, "m_editSendUser", "m_editPathZAKS",
+                                 "m_btnBrowseZAKS" + strFind, "m_editPathBIK",
+                                 "m_btnBrowseBIK" + strFind}));
+}
+
+// Each label stands above its edit, or to its right on the same line.
+void CSettingsDlgTest::labelBesideItsEdit_data() {
+    QTest::addColumn<QString>("strLabel");
+    QTest::addColumn<QString>("strEdit");
+    QTest::addColumn<bool>("bAbove");
+    QTest::newRow("PathOut") << QString::fromUtf8("Путь к файлам формируемым RS-Bank") << "m_editPathOut" << false;
+    QTest::newRow("ExtFromRs") << QString::fromUtf8("Расширение файлов формируемых RS-Bank") << "m_editExtFromRs"
+                               << false;
+    QTest::newRow("ExtToKonva") << QString::fromUtf8("Расширение для выходных файлов") << "m_editExtToKonva"
+                                << false;
+    QTest::newRow("SendUser")
+        << QString::fromUtf8("Имя компьютера, которому будет послано сообщение о сформированном рейсе.")
+        << "m_editSendUser" << false;
+    QTest::newRow("CodVal") << QString::fromUtf8("Файл с кодами валют (CODVAL.NSI)") << "m_editPathCodVal" << true;
+    QTest::newRow("BS20") << QString::fromUtf8("Файл с балансовыми счетами 2-ого порядка (BS20.NSI)")
+                          << "m_editPathBS20" << true;
+    QTest::newRow("ZAKS") << QString::fromUtf8("Файл с закрытыми счетами (ZAKS20.NSI)") << "m_editPathZAKS" << true;
+    QTest::newRow("BIK") << QString::fromUtf8("Файл с БИКами (BIC20.NSI)") << "m_editPathBIK" << true;
+}
+
+void CSettingsDlgTest::labelBesideItsEdit() {
+    QFETCH(QString, strLabel);
+    QFETCH(QString, strEdit);
+    QFETCH(bool, bAbove);
+    CSettingsFixture fixture;
+    CSettingsDlg& dlg = fixture.Open();
+    QCOMPARE(dlg.findChildren<QLabel*>().size(), 8);
+    const QLabel* pLabel = nullptr;
+    for (const QLabel* pEach : dlg.findChildren<QLabel*>()) {
+        if (pEach->text() == strLabel)
+            pLabel = pEach;
+    }
+    QVERIFY(pLabel);
+    const QRect rcLabel = pLabel->geometry();
+    const QRect rcEdit = dlg.findChild<QLineEdit*>(strEdit)->geometry();
+    if (bAbove) {
+        QCOMPARE(rcLabel.left(), rcEdit.left());
+        QVERIFY(rcLabel.bottom() < rcEdit.top());
+        QVERIFY(rcEdit.top() - rcLabel.bottom() < rcEdit.height());
+    } else {
+        QVERIFY(rcLabel.left() > rcEdit.right());
+        QVERIFY(rcLabel.top() <= rcEdit.bottom() && rcEdit.top() <= rcLabel.bottom());
+    }
+}
+
+void CSettingsDlgTest::missingFileShowsDefaultsAndSaveWritesEightKeys() {
+    CSettingsFixture fixture;
+    CSettingsDlg& dlg = fixture.Open();
+    QCOMPARE(fixture.Shown(), ShownList({kStartDir, "ban", "out", "", "", "", "", ""}));
+
+    fixture.Button("m_btnOK")->click();
+
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(fixture.ReadIni(), QByteArray("[Dolmant]\r\nPathOut=/start/up/\r\nExtFromRs=out\r\nExtToKonva=ban\r\n"
+                                           "SendUser=\r\n[NSI]\r\nCodVal=\r\nBS20=\r\nZAKS=\r\nBIK=\r\n"));
+    QCOMPARE(dlg.PathOut(), kStartDir.toStdString());
+    QCOMPARE(dlg.ExtToKonva(), std::string("ban"));
+    QCOMPARE(dlg.ExtFromRs(), std::string("out"));
+    QCOMPARE(fixture.m_transcript.Events(), QStringList{});
+}
+
+// Every key reaches its own edit, and every edit goes back to its own key; the other lines of the
+// file stay.
+void CSettingsDlgTest::everyKeyReadIntoItsEditAndSavedFromIt() {
+    CSettingsFixture fixture;
+    fixture.WriteIni("[Dolmant]\r\nDay=5\r\nPathOut=/pay/\r\nExtToKonva=kon\r\nExtFromRs=rsb\r\n"
+                     "SendUser=MCI\r\nElectrNumber=14\r\n[NSI]\r\nCodVal=c.nsi\r\nBS20=b.nsi\r\n"
+                     "ZAKS=z.nsi\r\nBIK=k.nsi\r\n");
+    CSettingsDlg& dlg = fixture.Open();
+    QCOMPARE(fixture.Shown(), ShownList({"/pay/", "kon", "rsb", "MCI", "c.nsi", "b.nsi", "z.nsi", "k.nsi"}));
+
+    const QStringList typed{QString::fromUtf8("/платежи/"), "k2", "r2", "PC2", "c2", "b2", "z2", ""};
+    for (qsizetype i = 0; i < typed.size(); ++i)
+        fixture.Type(kEditNames[i], typed[i]);
+    fixture.Button("m_btnOK")->click();
+
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(QString::fromUtf8(fixture.ReadIni()),
+             QString::fromUtf8("[Dolmant]\r\nDay=5\r\nPathOut=/платежи/\r\nExtToKonva=k2\r\nExtFromRs=r2\r\n"
+                               "SendUser=PC2\r\nElectrNumber=14\r\n[NSI]\r\nCodVal=c2\r\nBS20=b2\r\n"
+                               "ZAKS=z2\r\nBIK=\r\n"));
+    QCOMPARE(QString::fromStdString(dlg.PathOut()), QString::fromUtf8("/платежи/"));
+    QCOMPARE(dlg.ExtToKonva(), std::string("k2"));
+    QCOMPARE(dlg.ExtFromRs(), std::string("r2"));
+}
+
+void CSettingsDlgTest::longStoredValueArrivesCut() {
+    CSettingsFixture fixture;
+    fixture.WriteIni("[Dolmant]\r\nPathOut=" + QByteArray(1000, 'p') + "\r\n[NSI]\r\nBIK=" +
+                     QByteArray(1000, 'k') + "\r\n");
+    fixture.Open();
+    QCOMPARE(fixture.Edit("m_editPathOut")->text(), QString(299, 'p'));
+    QCOMPARE(fixture.Edit("m_editPathBIK")->text(), QString(299, 'k'));
+}
+
+// The extensions and the folder stop at their limits; the other fields have none of their own.
+void CSettingsDlgTest::typingStopsAtTheLimit_data() {
+    QTest::addColumn<QString>("strEdit");
+    QTest::addColumn<int>("nTyped");
+    QTest::addColumn<int>("nKept");
+    QTest::addColumn<bool>("bPaste");
+    QTest::newRow("ExtToKonva typed") << "m_editExtToKonva" << 4 << 3 << false;
+    QTest::newRow("ExtFromRs typed") << "m_editExtFromRs" << 4 << 3 << false;
+    QTest::newRow("PathOut typed") << "m_editPathOut" << 301 << 300 << false;
+    QTest::newRow("ExtToKonva pasted") << "m_editExtToKonva" << 4 << 3 << true;
+    QTest::newRow("PathOut pasted") << "m_editPathOut" << 301 << 300 << true;
+    QTest::newRow("SendUser typed") << "m_editSendUser" << 400 << 400 << false;
+    QTest::newRow("BIK pasted") << "m_editPathBIK" << 400 << 400 << true;
+}
+
+void CSettingsDlgTest::typingStopsAtTheLimit() {
+    QFETCH(QString, strEdit);
+    QFETCH(int, nTyped);
+    QFETCH(int, nKept);
+    QFETCH(bool, bPaste);
+    CSettingsFixture fixture;
+    fixture.Open();
+    QLineEdit* pEdit = fixture.Edit(strEdit.toLatin1().constData());
+    pEdit->selectAll();
+    QTest::keyClick(pEdit, Qt::Key_Delete);
+    const QString strLong(nTyped, 'x');
+    if (bPaste) {
+        QGuiApplication::clipboard()->setText(strLong);
+        pEdit->paste();
+    } else {
+        QTest::keyClicks(pEdit, strLong);
+    }
+    QCOMPARE(pEdit->text(), QString(nKept, 'x'));
+}
+
+// A value longer than its limit can come only from the file: "Сохранить" names the limit of the
+// first such field in the order of the exchange, focuses it and writes nothing.
+void CSettingsDlgTest::tooLongStoredValueKeepsTheDialogOpen_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("strFocus");
+    QTest::newRow("ExtToKonva") << QByteArray("[Dolmant]\r\nExtToKonva=bank\r\n") << "m_editExtToKonva";
+    QTest::newRow("ExtFromRs") << QByteArray("[Dolmant]\r\nExtFromRs=outs\r\n") << "m_editExtFromRs";
+    QTest::newRow("both: ExtToKonva first") << QByteArray("[Dolmant]\r\nExtFromRs=outs\r\nExtToKonva=bank\r\n")
+                                            << "m_editExtToKonva";
+}
+
+void CSettingsDlgTest::tooLongStoredValueKeepsTheDialogOpen() {
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, strFocus);
+    CSettingsFixture fixture;
+    fixture.WriteIni(ini);
+    CSettingsDlg& dlg = fixture.Open();
+    QLineEdit* pEdit = fixture.Edit(strFocus.toLatin1().constData());
+    QCOMPARE(pEdit->text().size(), 4);
+
+    fixture.Button("m_btnOK")->click();
+
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(fixture.m_transcript.Events(),
+             QStringList{QStringLiteral("box %1 | warning | ok | Please enter no more than 3 characters.")
+                             .arg(QCoreApplication::applicationName())});
+    QCOMPARE(dlg.focusWidget(), pEdit);
+    QCOMPARE(pEdit->selectedText(), pEdit->text());
+    QCOMPARE(fixture.ReadIni(), ini);
+}
+
+// The edit shows the long value whole, takes nothing more, and once shortened holds to its limit.
+void CSettingsDlgTest::tooLongStoredValueShortenedThenSaved() {
+    CSettingsFixture fixture;
+    fixture.WriteIni("[Dolmant]\r\nExtToKonva=bank\r\n");
+    CSettingsDlg& dlg = fixture.Open();
+    QLineEdit* pEdit = fixture.Edit("m_editExtToKonva");
+    pEdit->end(false);
+    QTest::keyClick(pEdit, Qt::Key_X);
+    QCOMPARE(pEdit->text(), QStringLiteral("bank"));
+    QTest::keyClick(pEdit, Qt::Key_Backspace);
+    QTest::keyClick(pEdit, Qt::Key_X);
+    QCOMPARE(pEdit->text(), QStringLiteral("ban"));
+
+    fixture.Button("m_btnOK")->click();
+
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QCOMPARE(dlg.ExtToKonva(), std::string("ban"));
+    QCOMPARE(fixture.m_transcript.Events(), QStringList{});
+}
+
+void CSettingsDlgTest::browseChangesOnlyItsField_data() {
+    QTest::addColumn<QString>("strButton");
+    QTest::addColumn<QString>("strEdit");
+    QTest::addColumn<QString>("strKey");
+    QTest::newRow("CodVal") << "m_btnBrowseCodVal" << "m_editPathCodVal" << "CodVal";
+    QTest::newRow("BS20") << "m_btnBrowseBS20" << "m_editPathBS20" << "BS20";
+    QTest::newRow("ZAKS") << "m_btnBrowseZAKS" << "m_editPathZAKS" << "ZAKS";
+    QTest::newRow("BIK") << "m_btnBrowseBIK" << "m_editPathBIK" << "BIK";
+}
+
+// Text typed into the other fields stays; the chosen path is reported and saved.
+void CSettingsDlgTest::browseChangesOnlyItsField() {
+    QFETCH(QString, strButton);
+    QFETCH(QString, strEdit);
+    QFETCH(QString, strKey);
+    CSettingsFixture fixture;
+    fixture.WriteIni("[Dolmant]\r\nExtToKonva=ban\r\n[NSI]\r\nCodVal=old-c\r\nBS20=old-b\r\nZAKS=old-z\r\nBIK=old-k\r\n");
+    CSettingsDlg& dlg = fixture.Open();
+    QSignalSpy chosen(&dlg, &CSettingsDlg::DirectoryChosen);
+    for (const char* szName : kEditNames)
+        fixture.Type(szName, QStringLiteral("t"));
+    const QString strChosen = QDir::toNativeSeparators(fixture.Path("DIR20.NSI"));
+    fixture.m_fileChooser.Choose(fixture.Path("DIR20.NSI"));
+    const QString strCurrent = QDir::currentPath();
+
+    fixture.Button(strButton.toLatin1().constData())->click();
+
+    QStringList expected;
+    for (const char* szName : kEditNames)
+        expected << QString::fromLatin1(szName) + '=' + (strEdit == szName ? strChosen : QStringLiteral("t"));
+    QCOMPARE(fixture.Shown(), expected);
+    QCOMPARE(fixture.m_transcript.Events(),
+             QStringList{QString::fromUtf8("choose %1 | Файлы NSI (*.nsi);Все файлы (*.*)").arg(strCurrent)});
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.at(0), (QVariantList{strKey, strChosen}));
+
+    fixture.Button("m_btnOK")->click();
+    const CPrivateProfile ini(fixture.m_strIni.toStdString());
+    QCOMPARE(QString::fromStdString(ini.GetString(kSectionNsi, strKey.toStdString(), "", kDialogBufferSize)),
+             strChosen);
+    QCOMPARE(ini.GetString(kSectionDolmant, "SendUser", "", kDialogBufferSize), std::string("t"));
+}
+
+void CSettingsDlgTest::cancelledBrowseChangesNothing() {
+    CSettingsFixture fixture;
+    fixture.WriteIni("[NSI]\r\nZAKS=old-z\r\n");
+    CSettingsDlg& dlg = fixture.Open();
+    QSignalSpy chosen(&dlg, &CSettingsDlg::DirectoryChosen);
+    fixture.Type("m_editExtToKonva", QStringLiteral("new"));
+    fixture.m_fileChooser.Cancel();
+
+    fixture.Button("m_btnBrowseZAKS")->click();
+
+    QCOMPARE(fixture.Shown(), ShownList({kStartDir, "new", "out", "", "", "", "old-z", ""}));
+    QCOMPARE(chosen.size(), 0);
+    QCOMPARE(fixture.m_transcript.Events().size(), 1);
+}
+
+// Whatever was typed or browsed, "Отменить" and Escape write nothing, a missing file included.
+void CSettingsDlgTest::cancelWritesNothing() {
+    for (const QByteArray& ini : {QByteArray(), QByteArray("[Dolmant]\r\nExtToKonva=ban\r\n")}) {
+        for (const bool bEscape : {false, true}) {
+            CSettingsFixture fixture;
+            if (!ini.isEmpty())
+                fixture.WriteIni(ini);
+            const QByteArray before = fixture.ReadIni();
+            CSettingsDlg& dlg = fixture.Open();
+            fixture.Type("m_editExtToKonva", QStringLiteral("new"));
+            fixture.m_fileChooser.Choose(fixture.Path("BIC20.NSI"));
+            fixture.Button("m_btnBrowseBIK")->click();
+
+            if (bEscape)
+                QTest::keyClick(&dlg, Qt::Key_Escape);
+            else
+                fixture.Button("m_btnCancel")->click();
+
+            QCOMPARE(dlg.result(), int(QDialog::Rejected));
+            QVERIFY(!dlg.isVisible());
+            QCOMPARE(fixture.ReadIni(), before);
+        }
+    }
+}
+
+QTEST_MAIN(CSettingsDlgTest)
+#include "CSettingsDlgTest.moc"
