@@ -169,7 +169,7 @@ bool CArrangeSession::ReadRecords(const std::string& strPath, const MessageSink&
         for (const CMessage& msg : messages) {
             sink(msg, nLine);
         }
-        records.push_back({strLine, !messages.empty()});
+        records.push_back({std::move(strLine), !messages.empty()});
     }
     return status == CRecordReader::EStatus::End;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::size_t kBalanceLength = 5;
 constexpr std::size_t kBicLength = 9;
+constexpr std::size_t kAccountLength = 20;
 constexpr char kCtrlZ = '\x1A';
 
 // A closed-account or BIC directory line, trimmed at both ends: characters 1-9 the BIC,
@@ -30,7 +32,7 @@ std::optional<CKeyedLine> ReadKeyedLine(std::string_view entry) {
     if (line.empty()) {
         return std::nullopt;
     }
-    return CKeyedLine{TextPart(line, 0, kBicLength), TrimTextEnd(TextPart(line, 10, 20)), TextPart(line, 31)};
+    return CKeyedLine{TextPart(line, 0, kBicLength), TrimTextEnd(TextPart(line, 10, kAccountLength)), TextPart(line, 31)};
 }
 
 std::string ClosureNote(const CKeyedLine& line) {
@@ -48,11 +50,32 @@ std::string_view WithoutLeadingZeros(std::string_view account) {
     return account.substr(std::min(account.find_first_not_of('0'), account.size()));
 }
 
-// One key for a BIC and an account; the BIC's length in front keeps the pair unambiguous.
-std::string PairKey(std::string_view bic, std::string_view account) {
-    std::string key = std::to_string(bic.size());
-    key.append(1, ':').append(bic).append(account);
-    return key;
+// A BIC and an account as one index key: the BIC's length, then both texts. A line's BIC and
+// account are never longer than 9 and 20 characters, so longer ones have no key: no line has them.
+class CPairKey {
+public:
+    CPairKey(std::string_view bic, std::string_view account) {
+        if (bic.size() > kBicLength || account.size() > kAccountLength) {
+            return;
+        }
+        m_bytes[0] = static_cast<char>(bic.size());
+        bic.copy(m_bytes.data() + 1, bic.size());
+        account.copy(m_bytes.data() + 1 + bic.size(), account.size());
+        m_nLength = 1 + bic.size() + account.size();
+    }
+    bool Exists() const { return m_nLength > 0; }
+    std::string_view Text() const { return {m_bytes.data(), m_nLength}; }
+
+private:
+    std::array<char, 1 + kBicLength + kAccountLength> m_bytes{};
+    std::size_t m_nLength = 0;
+};
+
+void IndexWholeEntries(CEntryIndex& index, const std::vector<std::string>& list) {
+    index.Reset(list.size());
+    for (const std::string& entry : list) {
+        index.Add(entry, 0);
+    }
 }
 
 struct CFileCloser {
@@ -152,29 +175,30 @@ std::vector<std::string>& CDirectories::MutableList(EDirectory directory) {
 }
 
 // Indexes are rebuilt whole: a directory is loaded once, and a rebuild cannot drift from the list.
+// Entries are added in list order, so the first line of a key is the one an index answers with.
 void CDirectories::BuildIndex(EDirectory directory) {
     switch (directory) {
     case EDirectory::CurrencyCodes:
-        m_currencyIndex = CTextSet(m_currencyCodes.begin(), m_currencyCodes.end());
+        IndexWholeEntries(m_currencyIndex, m_currencyCodes);
         return;
     case EDirectory::BalanceAccounts:
-        m_balanceIndex = CTextSet(m_balanceAccounts.begin(), m_balanceAccounts.end());
+        IndexWholeEntries(m_balanceIndex, m_balanceAccounts);
         return;
     case EDirectory::ClosedAccounts:
-        m_closedIndex.clear();
-        for (const std::string& entry : m_closedAccounts) {
-            if (const std::optional<CKeyedLine> line = ReadKeyedLine(entry)) {
-                m_closedIndex.try_emplace(PairKey(line->m_bic, line->m_account), ClosureNote(*line));
+        m_closedIndex.Reset(m_closedAccounts.size());
+        for (std::uint32_t nEntry = 0; nEntry < m_closedAccounts.size(); ++nEntry) {
+            if (const std::optional<CKeyedLine> line = ReadKeyedLine(m_closedAccounts[nEntry])) {
+                m_closedIndex.Add(CPairKey(line->m_bic, line->m_account).Text(), nEntry);
             }
         }
         return;
     case EDirectory::BicDirectory:
-        m_bicIndex.clear();
-        m_bicAccountIndex.clear();
+        m_bicIndex.Reset(m_bicDirectory.size());
+        m_bicAccountIndex.Reset(m_bicDirectory.size());
         for (const std::string& entry : m_bicDirectory) {
             if (const std::optional<CKeyedLine> line = ReadKeyedLine(entry)) {
-                m_bicIndex.emplace(line->m_bic);
-                m_bicAccountIndex.try_emplace(PairKey(line->m_bic, line->m_account), BicStatus(*line));
+                m_bicIndex.Add(line->m_bic, 0);
+                m_bicAccountIndex.Add(CPairKey(line->m_bic, line->m_account).Text(), BicStatus(*line));
             }
         }
         return;
@@ -183,14 +207,14 @@ void CDirectories::BuildIndex(EDirectory directory) {
 
 bool CDirectories::HasCurrencyCode(std::string_view code, ELookup lookup) const {
     if (lookup == ELookup::Indexed) {
-        return m_currencyIndex.find(code) != m_currencyIndex.end();
+        return m_currencyIndex.Find(code) != CEntryIndex::kNone;
     }
     return std::find(m_currencyCodes.begin(), m_currencyCodes.end(), code) != m_currencyCodes.end();
 }
 
 bool CDirectories::HasBalanceAccount(std::string_view balance, ELookup lookup) const {
     if (lookup == ELookup::Indexed) {
-        return m_balanceIndex.find(balance) != m_balanceIndex.end();
+        return m_balanceIndex.Find(balance) != CEntryIndex::kNone;
     }
     return std::find(m_balanceAccounts.begin(), m_balanceAccounts.end(), balance) != m_balanceAccounts.end();
 }
@@ -199,8 +223,9 @@ std::string CDirectories::FindClosedAccount(std::string_view bic, std::string_vi
     if (lookup == ELookup::Scan) {
         return FindClosedAccountByScan(bic, account);
     }
-    const auto it = m_closedIndex.find(PairKey(bic, account));
-    return it == m_closedIndex.end() ? std::string() : it->second;
+    const CPairKey key(bic, account);
+    const std::uint32_t nEntry = key.Exists() ? m_closedIndex.Find(key.Text()) : CEntryIndex::kNone;
+    return nEntry == CEntryIndex::kNone ? std::string() : ClosureNote(*ReadKeyedLine(m_closedAccounts[nEntry]));
 }
 
 std::string CDirectories::FindClosedAccountByScan(std::string_view bic, std::string_view account) const {
@@ -221,11 +246,12 @@ int CDirectories::FindBic(std::string_view bic, std::string_view corrAccount, EL
     if (lookup == ELookup::Scan) {
         return FindBicByScan(bic, corrAccount);
     }
-    if (m_bicIndex.find(bic) == m_bicIndex.end()) {
-        return 2;
+    const CPairKey key(bic, corrAccount);
+    const std::uint32_t nStatus = key.Exists() ? m_bicAccountIndex.Find(key.Text()) : CEntryIndex::kNone;
+    if (nStatus != CEntryIndex::kNone) {
+        return static_cast<int>(nStatus);
     }
-    const auto it = m_bicAccountIndex.find(PairKey(bic, corrAccount));
-    return it == m_bicAccountIndex.end() ? 3 : it->second;
+    return m_bicIndex.Find(bic) != CEntryIndex::kNone ? 3 : 2;
 }
 
 // The scan of FindBic once the correspondent account has lost its leading zeros.

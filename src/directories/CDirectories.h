@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <functional>
+#include "directories/CEntryIndex.h"
+
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 // The four reference directories, one list each, in file order.
@@ -55,14 +53,6 @@ public:
     int FindBic(std::string_view bic, std::string_view corrAccount, ELookup lookup = ELookup::Indexed) const;
 
 private:
-    struct CTextHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    using CTextSet = std::unordered_set<std::string, CTextHash, std::equal_to<>>;
-    template <class T>
-    using CTextMap = std::unordered_map<std::string, T, CTextHash, std::equal_to<>>;
-
     std::vector<std::string>& MutableList(EDirectory directory);
     void BuildIndex(EDirectory directory);
 
@@ -75,10 +65,11 @@ private:
     std::vector<std::string> m_bicDirectory;
     std::vector<std::string> m_readFailures;
 
-    // Built from the lists after every load; the first line of a key decides, as in the scans.
-    CTextSet m_currencyIndex;
-    CTextSet m_balanceIndex;
-    CTextMap<std::string> m_closedIndex;  // BIC and account -> note
-    CTextSet m_bicIndex;                  // every BIC of the directory
-    CTextMap<int> m_bicAccountIndex;      // BIC and correspondent account -> status
+    // Built from the lists after every load; each answers for the first line of its key, which
+    // decides, as in the scans.
+    CEntryIndex m_currencyIndex;    // whole entries
+    CEntryIndex m_balanceIndex;     // whole entries
+    CEntryIndex m_closedIndex;      // BIC and account -> entry number
+    CEntryIndex m_bicIndex;         // BIC
+    CEntryIndex m_bicAccountIndex;  // BIC and correspondent account -> status
 };

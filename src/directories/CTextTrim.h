@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -21,6 +22,12 @@ constexpr std::string_view TrimText(std::string_view text) {
         text.remove_prefix(1);
     }
     return TrimTextEnd(text);
+}
+
+// Whether text is white space only (or empty), as TrimText(text).empty() but stopping at the
+// first other character.
+constexpr bool IsBlankText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), IsTrimSpace);
 }
 
 // Characters [nFirst, nFirst + nCount) of text, 0-based, as many of them as exist (possibly none).

@@ -169,7 +169,7 @@ void CRecordChecks::CheckRequiredFields(std::string_view record, int nLine, std:
     std::string missing;  // the names of the empty fields, separated by comma and space
     int nMissing = 0;
     for (const auto& [field, pszName] : fields) {
-        if (TrimmedField(record, field).empty()) {
+        if (IsBlankText(FieldText(record, field))) {
             missing += (nMissing++ > 0 ? ", " : "");
             missing += pszName;
         }

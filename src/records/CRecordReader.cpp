@@ -3,7 +3,7 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t kChunkSize = 1 << 16;
+constexpr std::size_t kChunkSize = 1 << 18;
 }
 
 CRecordReader::CRecordReader(std::string_view bytes) : m_strPending(bytes) {}
@@ -40,10 +40,28 @@ bool CRecordReader::ReadUpTo(char cStop, std::string& strLine) {
     }
 }
 
+// A line that lies whole in the bytes read so far is copied once, at its exact size; one that
+// runs over the end of a chunk is gathered first, so that it too is copied at its size.
 CRecordReader::EStatus CRecordReader::ReadRecord(std::string& strLine) {
-    strLine.clear();
-    if (ReadUpTo('\r', strLine) && ReadUpTo('\n', strLine)) {
+    if (TakeWholeLine(strLine)) {
         return EStatus::Record;
     }
+    m_strPartial.clear();
+    if (ReadUpTo('\r', m_strPartial) && ReadUpTo('\n', m_strPartial)) {
+        strLine.assign(m_strPartial);
+        return EStatus::Record;
+    }
+    strLine.clear();
     return m_bError ? EStatus::ReadError : EStatus::End;
+}
+
+bool CRecordReader::TakeWholeLine(std::string& strLine) {
+    const std::size_t nCr = m_strPending.find('\r');
+    const std::size_t nLf = nCr == std::string_view::npos ? nCr : m_strPending.find('\n', nCr + 1);
+    if (nLf == std::string_view::npos) {
+        return false;
+    }
+    strLine.assign(m_strPending.substr(0, nLf + 1));
+    m_strPending.remove_prefix(nLf + 1);
+    return true;
 }

@@ -23,10 +23,12 @@ public:
 
 private:
     bool Refill();
+    bool TakeWholeLine(std::string& strLine);
     bool ReadUpTo(char cStop, std::string& strLine);
 
     std::FILE* m_pFile = nullptr;
     std::vector<char> m_vBuffer;
     std::string_view m_strPending;  // bytes read but not yet handed out
+    std::string m_strPartial;       // a line being gathered across chunks
     bool m_bError = false;
 };
