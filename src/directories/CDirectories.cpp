@@ -72,7 +72,7 @@ private:
 };
 
 void IndexWholeEntries(CEntryIndex& index, const std::vector<std::string>& list) {
-    index.Reset(list.size());
+    index.Clear();
     for (const std::string& entry : list) {
         index.Add(entry, 0);
     }
@@ -185,7 +185,7 @@ void CDirectories::BuildIndex(EDirectory directory) {
         IndexWholeEntries(m_balanceIndex, m_balanceAccounts);
         return;
     case EDirectory::ClosedAccounts:
-        m_closedIndex.Reset(m_closedAccounts.size());
+        m_closedIndex.Clear();
         for (std::uint32_t nEntry = 0; nEntry < m_closedAccounts.size(); ++nEntry) {
             if (const std::optional<CKeyedLine> line = ReadKeyedLine(m_closedAccounts[nEntry])) {
                 m_closedIndex.Add(CPairKey(line->m_bic, line->m_account).Text(), nEntry);
@@ -193,8 +193,8 @@ void CDirectories::BuildIndex(EDirectory directory) {
         }
         return;
     case EDirectory::BicDirectory:
-        m_bicIndex.Reset(m_bicDirectory.size());
-        m_bicAccountIndex.Reset(m_bicDirectory.size());
+        m_bicIndex.Clear();
+        m_bicAccountIndex.Clear();
         for (const std::string& entry : m_bicDirectory) {
             if (const std::optional<CKeyedLine> line = ReadKeyedLine(entry)) {
                 m_bicIndex.Add(line->m_bic, 0);

@@ -15,7 +15,6 @@ using CKeyValues = std::vector<std::pair<std::string, std::uint32_t>>;
 
 CEntryIndex IndexOf(const CKeyValues& keys) {
     CEntryIndex index;
-    index.Reset(keys.size());
     for (const auto& [key, nValue] : keys) {
         index.Add(key, nValue);
     }
@@ -53,22 +52,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryIndexFind, testing::Values(
     CFindCase{"NothingAdded", {}, "", CEntryIndex::kNone}),
     [](const testing::TestParamInfo<CFindCase>& caseInfo) { return caseInfo.param.m_strName; });
 
-TEST(EntryIndex, NeverResetHoldsNothing) {
+TEST(EntryIndex, EmptyIndexHoldsNothing) {
     const CEntryIndex index;
     EXPECT_EQ(index.Find(""), CEntryIndex::kNone);
     EXPECT_EQ(index.Find("810"), CEntryIndex::kNone);
+    EXPECT_EQ(index.Find("044525225 30101810400000000225"), CEntryIndex::kNone);
 }
 
-TEST(EntryIndex, ResetForgetsEarlierKeys) {
-    CEntryIndex index = IndexOf({{"810", 1}});
-    index.Reset(1);
+TEST(EntryIndex, ClearForgetsEarlierKeys) {
+    CEntryIndex index = IndexOf({{"810", 1}, {"044525225 30101810400000000225", 2}});
+    index.Clear();
     EXPECT_EQ(index.Find("810"), CEntryIndex::kNone);
-    index.Add("810", 2);
-    EXPECT_EQ(index.Find("810"), 2u);
+    EXPECT_EQ(index.Find("044525225 30101810400000000225"), CEntryIndex::kNone);
+    index.Add("810", 3);
+    EXPECT_EQ(index.Find("810"), 3u);
 }
 
-// The hash reads words, half words and single bytes by length; keys differing in one byte at any
-// position of every length up to three words must stay apart.
+// Keys up to 7 bytes are packed whole into a word, longer ones hashed from words, half words and
+// single bytes by length: keys differing in one byte at any place of any length must stay apart.
 TEST(EntryIndex, KeysOfEveryLengthDifferInEachByte) {
     for (std::size_t nLength = 1; nLength <= 24; ++nLength) {
         const std::string key(nLength, '7');
@@ -87,18 +88,17 @@ TEST(EntryIndex, KeysOfEveryLengthDifferInEachByte) {
     }
 }
 
-// Two keys whose hashes share the tag and the first slot of an eight-slot table, found by trying
-// "k0", "k1", ... in turn; the index must tell them apart by their bytes.
-const char* const kFirstOfPair = "k475932";
-const char* const kSecondOfPair = "k1024845";
+// Two long keys whose hashes share the tag and the low bits that choose a slot in a table of up to
+// eight, found by trying "key0", "key1", ... in turn; the index must tell them apart by their bytes.
+const char* const kFirstOfPair = "key50874";
+const char* const kSecondOfPair = "key589828";
 
 TEST(EntryIndex, KeysWithOneTagAndSlotAreToldApartByTheirBytes) {
     const std::uint64_t nFirst = CEntryIndex::Hash(kFirstOfPair);
     const std::uint64_t nSecond = CEntryIndex::Hash(kSecondOfPair);
     ASSERT_EQ(nFirst >> 32, nSecond >> 32) << "the hash changed: search for another pair";
     ASSERT_EQ(nFirst & 7, nSecond & 7) << "the hash changed: search for another pair";
-    CEntryIndex index;
-    index.Reset(2);  // eight slots
+    CEntryIndex index;  // four slots for two keys
     index.Add(kFirstOfPair, 1);
     EXPECT_EQ(index.Find(kSecondOfPair), CEntryIndex::kNone);
     index.Add(kSecondOfPair, 2);
@@ -109,7 +109,8 @@ TEST(EntryIndex, KeysWithOneTagAndSlotAreToldApartByTheirBytes) {
 }
 
 // Directory-sized: many keys of random bytes and lengths with repeats, against a reference map;
-// probe runs wrap round the end of the table and absent keys pass the filter now and then.
+// the tables grow many times over, probe runs wrap round their ends and absent keys pass the filter
+// now and then.
 TEST(EntryIndex, AgreesWithAMapOnManyKeys) {
     std::mt19937 random(7);
     const auto randomKey = [&random] {
@@ -123,7 +124,6 @@ TEST(EntryIndex, AgreesWithAMapOnManyKeys) {
     };
     constexpr std::uint32_t kKeys = 50000;
     CEntryIndex index;
-    index.Reset(kKeys);
     std::map<std::string, std::uint32_t> reference;
     for (std::uint32_t nValue = 0; nValue < kKeys; ++nValue) {
         const std::string key = randomKey();
