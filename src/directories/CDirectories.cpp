@@ -50,26 +50,47 @@ std::string_view WithoutLeadingZeros(std::string_view account) {
     return account.substr(std::min(account.find_first_not_of('0'), account.size()));
 }
 
-// A BIC and an account as one index key: the BIC's length, then both texts. A line's BIC and
-// account are never longer than 9 and 20 characters, so longer ones have no key: no line has them.
-class CPairKey {
-public:
-    CPairKey(std::string_view bic, std::string_view account) {
-        if (bic.size() > kBicLength || account.size() > kAccountLength) {
-            return;
-        }
-        m_bytes[0] = static_cast<char>(bic.size());
-        bic.copy(m_bytes.data() + 1, bic.size());
-        account.copy(m_bytes.data() + 1 + bic.size(), account.size());
-        m_nLength = 1 + bic.size() + account.size();
-    }
-    bool Exists() const { return m_nLength > 0; }
-    std::string_view Text() const { return {m_bytes.data(), m_nLength}; }
+using CPairKeyBytes = std::array<char, 1 + kBicLength + kAccountLength>;
 
-private:
-    std::array<char, 1 + kBicLength + kAccountLength> m_bytes{};
-    std::size_t m_nLength = 0;
-};
+// A BIC and an account as one index key, written into bytes: the BIC's length, then both texts.
+// Empty when either is longer than its field of a line (9 and 20 characters): no line has them.
+std::string_view PairKey(std::string_view bic, std::string_view account, CPairKeyBytes& bytes) {
+    if (bic.size() > kBicLength || account.size() > kAccountLength) {
+        return {};
+    }
+    bytes[0] = static_cast<char>(bic.size());
+    bic.copy(bytes.data() + 1, bic.size());
+    account.copy(bytes.data() + 1 + bic.size(), account.size());
+    return {bytes.data(), 1 + bic.size() + account.size()};
+}
+
+// The value of the pair's key in an index of pairs; kNone when no line has the pair.
+std::uint32_t FindPair(const CEntryIndex& index, std::string_view bic, std::string_view account) {
+    CPairKeyBytes bytes;
+    const std::string_view key = PairKey(bic, account, bytes);
+    return key.empty() ? CEntryIndex::kNone : index.Find(key);
+}
+
+// Indexes the BIC and account of every keyed line, with the value valueOf gives the line.
+template <class FValue>
+void IndexPairs(CEntryIndex& index, const std::vector<std::string>& list, FValue valueOf) {
+    index.Clear();
+    CPairKeyBytes bytes;
+    for (std::uint32_t nEntry = 0; nEntry < list.size(); ++nEntry) {
+        if (const std::optional<CKeyedLine> line = ReadKeyedLine(list[nEntry])) {
+            index.Add(PairKey(line->m_bic, line->m_account, bytes), valueOf(*line, nEntry));
+        }
+    }
+}
+
+void IndexBics(CEntryIndex& index, const std::vector<std::string>& list) {
+    index.Clear();
+    for (const std::string& entry : list) {
+        if (const std::optional<CKeyedLine> line = ReadKeyedLine(entry)) {
+            index.Add(line->m_bic, 0);
+        }
+    }
+}
 
 void IndexWholeEntries(CEntryIndex& index, const std::vector<std::string>& list) {
     index.Clear();
@@ -185,22 +206,12 @@ void CDirectories::BuildIndex(EDirectory directory) {
         IndexWholeEntries(m_balanceIndex, m_balanceAccounts);
         return;
     case EDirectory::ClosedAccounts:
-        m_closedIndex.Clear();
-        for (std::uint32_t nEntry = 0; nEntry < m_closedAccounts.size(); ++nEntry) {
-            if (const std::optional<CKeyedLine> line = ReadKeyedLine(m_closedAccounts[nEntry])) {
-                m_closedIndex.Add(CPairKey(line->m_bic, line->m_account).Text(), nEntry);
-            }
-        }
+        IndexPairs(m_closedIndex, m_closedAccounts, [](const CKeyedLine&, std::uint32_t nEntry) { return nEntry; });
         return;
     case EDirectory::BicDirectory:
-        m_bicIndex.Clear();
-        m_bicAccountIndex.Clear();
-        for (const std::string& entry : m_bicDirectory) {
-            if (const std::optional<CKeyedLine> line = ReadKeyedLine(entry)) {
-                m_bicIndex.Add(line->m_bic, 0);
-                m_bicAccountIndex.Add(CPairKey(line->m_bic, line->m_account).Text(), BicStatus(*line));
-            }
-        }
+        IndexBics(m_bicIndex, m_bicDirectory);
+        IndexPairs(m_bicAccountIndex, m_bicDirectory,
+                   [](const CKeyedLine& line, std::uint32_t) { return static_cast<std::uint32_t>(BicStatus(line)); });
         return;
     }
 }
@@ -223,8 +234,7 @@ std::string CDirectories::FindClosedAccount(std::string_view bic, std::string_vi
     if (lookup == ELookup::Scan) {
         return FindClosedAccountByScan(bic, account);
     }
-    const CPairKey key(bic, account);
-    const std::uint32_t nEntry = key.Exists() ? m_closedIndex.Find(key.Text()) : CEntryIndex::kNone;
+    const std::uint32_t nEntry = FindPair(m_closedIndex, bic, account);
     return nEntry == CEntryIndex::kNone ? std::string() : ClosureNote(*ReadKeyedLine(m_closedAccounts[nEntry]));
 }
 
@@ -246,8 +256,7 @@ int CDirectories::FindBic(std::string_view bic, std::string_view corrAccount, EL
     if (lookup == ELookup::Scan) {
         return FindBicByScan(bic, corrAccount);
     }
-    const CPairKey key(bic, corrAccount);
-    const std::uint32_t nStatus = key.Exists() ? m_bicAccountIndex.Find(key.Text()) : CEntryIndex::kNone;
+    const std::uint32_t nStatus = FindPair(m_bicAccountIndex, bic, corrAccount);
     if (nStatus != CEntryIndex::kNone) {
         return static_cast<int>(nStatus);
     }
