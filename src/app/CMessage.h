@@ -4,7 +4,7 @@
 
 // A message for the operator as a value: the core decides the text, caption, icon and buttons,
 // the front (window, command-line checker, test) decides how to show it.
-enum class EMessageIcon { None, Error, Warning, Question };
+enum class EMessageIcon { None, Error, Warning, Question, Information };
 enum class EMessageButtons { Ok, YesNo, YesNoCancel };
 
 struct CMessage {

@@ -11,6 +11,7 @@ QMessageBox::Icon ToQtIcon(EMessageIcon nIcon) {
     case EMessageIcon::Error: return QMessageBox::Critical;
     case EMessageIcon::Warning: return QMessageBox::Warning;
     case EMessageIcon::Question: return QMessageBox::Question;
+    case EMessageIcon::Information: return QMessageBox::Information;
     case EMessageIcon::None: break;
     }
     return QMessageBox::NoIcon;

@@ -1,5 +1,6 @@
 #pragma once
 
+class IClipboard;
 class IClock;
 class IDialogRunner;
 class IFileChooser;
@@ -12,6 +13,7 @@ class IProfileStore;
 struct CServices {
     IMessageBoxService& m_messageBoxes;
     IFileChooser& m_fileChooser;
+    IClipboard& m_clipboard;
     IClock& m_clock;
     INotificationLauncher& m_launcher;
     IProfileStore& m_profile;

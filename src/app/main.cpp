@@ -1,5 +1,6 @@
 #include "app/CArrangeApp.h"
 #include "app/CQSettingsProfileStore.h"
+#include "app/CQtClipboard.h"
 #include "app/CQtClock.h"
 #include "app/CQtDialogRunner.h"
 #include "app/CQtFileChooser.h"
@@ -12,11 +13,12 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     CQtMessageBoxService messageBoxes;
     CQtFileChooser fileChooser;
+    CQtClipboard clipboard;
     CQtClock clock;
     CQtNotificationLauncher launcher;
     CQSettingsProfileStore profile(QString::fromLatin1(CArrangeApp::kProfileOrganisation),
                                    QCoreApplication::applicationName());
     CQtDialogRunner dialogs;
-    CArrangeApp theApp({messageBoxes, fileChooser, clock, launcher, profile, dialogs});
+    CArrangeApp theApp({messageBoxes, fileChooser, clipboard, clock, launcher, profile, dialogs});
     return theApp.InitInstance();
 }

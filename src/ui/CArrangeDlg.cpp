@@ -5,6 +5,7 @@
 #include "ui/CAppIcon.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"
+#include "ui/CNumberDlg.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,6 +22,7 @@ CArrangeDlg::CArrangeDlg(const CServices& services, QWidget* pParent)
     setWindowTitle(QString::fromUtf8("Расстановка документов"));
     setWindowIcon(CAppIcon::Icon());
     CreateControls();
+    m_numberDlg = new CNumberDlg(m_services.m_messageBoxes, this);
     ConnectCommands();
 }
 
@@ -31,20 +33,28 @@ CArrangeDlg::~CArrangeDlg() {
 }
 
 void CArrangeDlg::ConnectCommands() {
-    connect(m_btnLoadNewFile, &QPushButton::clicked, this, &CArrangeDlg::OnLoadNewFile);
-    connect(m_actLoadNewFile, &QAction::triggered, this, &CArrangeDlg::OnLoadNewFile);
+    // A button and a menu item of the same command run the same handler.
+    const auto bind = [this](QPushButton* pButton, QAction* pAction, void (CArrangeDlg::*pHandler)()) {
+        connect(pButton, &QPushButton::clicked, this, pHandler);
+        connect(pAction, &QAction::triggered, this, pHandler);
+    };
+    bind(m_btnLoadNewFile, m_actLoadNewFile, &CArrangeDlg::OnLoadNewFile);
+    bind(m_btnSettings, m_actSettings, &CArrangeDlg::OnSettings);
+    bind(m_btnArrangeLast, m_actArrangeLast, &CArrangeDlg::OnArrangeLast);
+    bind(m_btnDelete, m_actDelete, &CArrangeDlg::OnDeleteRow);
+    bind(m_btnSetDate, m_actSetDate, &CArrangeDlg::OnSetCurrentDate);
+    bind(m_btnCopy, m_actCopy, &CArrangeDlg::OnCopyToClipboard);
+    bind(m_btnOK, m_actSave, &CArrangeDlg::OnOK);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_actCancel, &QAction::triggered, this, &QDialog::reject);
     connect(m_btnUndo, &QPushButton::clicked, this, &CArrangeDlg::OnUndo);
     connect(m_actUndo, &QAction::triggered, this, [this] {
         if (OnUpdateUndo())
             OnUndo();
     });
-    connect(m_btnDelete, &QPushButton::clicked, this, &CArrangeDlg::OnDeleteRow);
-    connect(m_actDelete, &QAction::triggered, this, &CArrangeDlg::OnDeleteRow);
-    connect(m_btnOK, &QPushButton::clicked, this, &CArrangeDlg::OnOK);
-    connect(m_actSave, &QAction::triggered, this, &CArrangeDlg::OnOK);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_actCancel, &QAction::triggered, this, &QDialog::reject);
 
+    connect(m_list, &CDocumentListView::keyDown, this, &CArrangeDlg::OnKeydownList);
+    connect(m_list, &CDocumentListView::listDoubleClicked, this, &CArrangeDlg::OnDblclkList);
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CArrangeDlg::OnItemchangedList);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,

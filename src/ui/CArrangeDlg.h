@@ -9,6 +9,7 @@
 
 class CDocumentListModel;
 class CDocumentListView;
+class CNumberDlg;
 class QAction;
 class QMenuBar;
 class QPushButton;
@@ -37,8 +38,12 @@ public:
 
 public slots:
     void OnLoadNewFile();
+    void OnSettings();
     void OnDeleteRow();
     void OnUndo();
+    void OnArrangeLast();
+    void OnSetCurrentDate();
+    void OnCopyToClipboard();
     void OnOK();
 
 private:
@@ -46,6 +51,11 @@ private:
     QMenuBar* CreateMenu();
     void SetTabOrder();
     void ConnectCommands();
+
+    // Space in the list, or a double click on it, moves the current row to a typed position.
+    void OnKeydownList(int nKey);
+    void OnDblclkList();
+    void MoveCurrentRow();
 
     // Enables the three state-dependent buttons from the window's state.
     void UpdateButtons();
@@ -64,6 +74,8 @@ private:
     std::unique_ptr<CDocumentListModel> m_pModel;
     bool m_bArrangeLastEnabled = true;
     bool m_bDeleteEnabled = true;
+    // One number dialog for the window's life: it keeps the number it accepted last.
+    CNumberDlg* m_numberDlg = nullptr;
 
     CDocumentListView* m_list = nullptr;
     QPushButton* m_btnOK = nullptr;

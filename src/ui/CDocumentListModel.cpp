@@ -85,6 +85,16 @@ int CDocumentListModel::InitialWidth(EDocumentColumn column) {
     return Info(column).m_nWidth;
 }
 
+void CDocumentListModel::BeginBatch() {
+    beginResetModel();
+    m_documents.RemoveObserver(this);
+}
+
+void CDocumentListModel::EndBatch() {
+    m_documents.AddObserver(this);
+    endResetModel();
+}
+
 void CDocumentListModel::OnBeginReset() {
     beginResetModel();
 }

@@ -29,6 +29,13 @@ public:
     static Qt::Alignment HeaderAlignment(EDocumentColumn column);
     static int InitialWidth(EDocumentColumn column);
 
+    // Between BeginBatch and EndBatch the set may change any number of times, and the model hears
+    // of none of it: the views see one reset at the end. A row move costs a view work over every
+    // row, too much for a thousand moves in one command. The reset drops the selection, and the
+    // signals below are not sent for the changes in between.
+    void BeginBatch();
+    void EndBatch();
+
 signals:
     // The action log now holds nActionCount values.
     void actionsChanged(int nActionCount);

@@ -6,6 +6,8 @@
 #include "ui/CRowDelegate.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 CDocumentListView::CDocumentListView(CDocumentListModel& model, const CDialogUnits& units,
                                      QWidget* pParent)
@@ -52,4 +54,21 @@ void CDocumentListView::SelectRow(int nRow) {
     scrollTo(index);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
                                                  QItemSelectionModel::Rows);
+}
+
+void CDocumentListView::keyPressEvent(QKeyEvent* pEvent) {
+    emit keyDown(pEvent->key());
+    // Space is the number dialog's key: the view would otherwise select with it and then search
+    // for a cell starting with a blank, moving the selection away from the row just handled.
+    if (pEvent->key() == Qt::Key_Space) {
+        pEvent->accept();
+        return;
+    }
+    QTableView::keyPressEvent(pEvent);
+}
+
+void CDocumentListView::mouseDoubleClickEvent(QMouseEvent* pEvent) {
+    QTableView::mouseDoubleClickEvent(pEvent);
+    if (pEvent->button() == Qt::LeftButton)
+        emit listDoubleClicked();
 }

@@ -26,8 +26,7 @@ constexpr int kMaxNumber = 32767;
 const char* const kNotAnInteger = "Please enter an integer.";
 const char* const kOutOfRange = "Please enter an integer between 1 and 32767.";
 
-// CMessage offers no information icon, so this box shows none.
-constexpr EMessageIcon kBoundsIcon = EMessageIcon::None;
+constexpr EMessageIcon kBoundsIcon = EMessageIcon::Information;
 
 // The framework's reading of an integer: blanks, an optional sign, decimal digits, blanks; nothing
 // for any other text. A number beyond int is held at int's end, outside every range checked here.

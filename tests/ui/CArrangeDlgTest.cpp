@@ -1,5 +1,4 @@
-#include "CScriptedServices.h"
-#include "CTestWorkspace.h"
+#include "CWindowFixture.h"
 #include "arrange/CDocumentSet.h"
 #include "ui/CArrangeDlg.h"
 #include "ui/CDialogUnits.h"
@@ -49,87 +48,10 @@ std::string Stamped(std::string strRecord, const char* szNumber) {
     return strRecord;
 }
 
-// A window over scripted services in a workspace of its own.
-struct CWindow {
-    CScriptedServices m_services;
-    CTestWorkspace m_workspace;
-    std::unique_ptr<CArrangeDlg> m_pDlg;
 
-    // Starts the window, whose load command gets strPayFile from the folder "pay" (none: cancel).
-    void Start(const QString& strPayFile = QString()) {
-        if (strPayFile.isEmpty())
-            m_services.m_fileChooser.Cancel();
-        else
-            m_services.m_fileChooser.Choose(m_workspace.PayDir() + strPayFile);
-        m_pDlg = std::make_unique<CArrangeDlg>(m_services.Services());
-        m_pDlg->OnInitDialog();
-    }
-    void StartWithFixture() {
-        m_workspace.Write(QStringLiteral("pay/0412.out"), FixtureFile());
-        Start(QStringLiteral("0412.out"));
-    }
-
-    QPushButton* Button(const char* szName) const {
-        return m_pDlg->findChild<QPushButton*>(QString::fromLatin1(szName));
-    }
-    QAction* Action(const char* szName) const {
-        return m_pDlg->findChild<QAction*>(QString::fromLatin1(szName));
-    }
-    QTableView* List() const { return m_pDlg->findChild<QTableView*>(QStringLiteral("m_list")); }
-
-    // The events after start-up: everything from the first file dialog on.
-    QStringList EventsFromLoad() const {
-        const QStringList& events = m_services.m_transcript.Events();
-        const auto it = std::find_if(events.begin(), events.end(), [](const QString& str) {
-            return str.startsWith(QLatin1String("choose"));
-        });
-        return QStringList(it, events.end());
-    }
-
-    // "line number, document number, position, flag, selected" for every row.
-    QStringList Rows() const {
-        QStringList rows;
-        const QAbstractItemModel* pModel = List()->model();
-        for (int nRow = 0; nRow < pModel->rowCount(); ++nRow) {
-            auto text = [&](EDocumentColumn column) {
-                return pModel->index(nRow, static_cast<int>(column)).data().toString().trimmed();
-            };
-            const bool bFailed =
-                pModel->index(nRow, 0).data(CDocumentListModel::FailedRole).toBool();
-            const bool bSelected = List()->selectionModel()->isRowSelected(nRow, QModelIndex());
-            rows << QStringLiteral("%1 %2 %3 %4%5")
-                        .arg(text(EDocumentColumn::LineNumber), text(EDocumentColumn::DocNumber),
-                             text(EDocumentColumn::Position),
-                             bFailed ? QStringLiteral("failed") : QStringLiteral("ok"),
-                             bSelected ? QStringLiteral(" selected") : QString());
-        }
-        return rows;
-    }
-
-    // "arrange-last delete undo", each 1 when enabled.
-    QString Enabled() const {
-        return QStringLiteral("%1 %2 %3")
-            .arg(int(Button("m_btnArrangeLast")->isEnabled()))
-            .arg(int(Button("m_btnDelete")->isEnabled()))
-            .arg(int(Button("m_btnUndo")->isEnabled()));
-    }
-
-    void ClickRow(int nRow) const {
-        const QRect rc = List()->visualRect(List()->model()->index(nRow, 1));
-        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rc.center());
-    }
-
-    void DeleteRow(int nRow, EMessageAnswer nAnswer) {
-        ClickRow(nRow);
-        m_services.m_messageBoxes.Answer(nAnswer);
-        Button("m_btnDelete")->click();
-    }
-
-    void Save(const char* szAnswer) {
-        m_services.m_dialogs.Then(CScriptedDialogRunner::Click(QString::fromUtf8(szAnswer)));
-        Button("m_btnOK")->click();
-    }
-};
+void StartWithFixture(CWindowFixture& window) {
+    window.StartWith(QStringLiteral("0412.out"), FixtureFile());
+}
 
 const QString kDeleteQuestion = QString::fromUtf8(
     "box Удаление | question | yes-no-cancel | Вы уверены, что хотите удалить выделенный документ ?");
@@ -202,7 +124,7 @@ void CArrangeDlgTest::startupMessagesInOrder_data() {
 void CArrangeDlgTest::startupMessagesInOrder() {
     QFETCH(QString, strIni);
     QFETCH(QStringList, expected);
-    CWindow window;
+    CWindowFixture window;
     if (!strIni.isEmpty())
         window.m_workspace.Write(QStringLiteral("Dolmant.ini"), strIni.toStdString());
     window.Start();
@@ -236,7 +158,7 @@ void CArrangeDlgTest::dayCounter() {
     QFETCH(QString, strDayAfter);
     QFETCH(QString, strNumberAfter);
     QFETCH(QString, strStamp);
-    CWindow window;
+    CWindowFixture window;
     if (!strIni.isEmpty())
         window.m_workspace.Write(QStringLiteral("Dolmant.ini"), strIni.toStdString());
     const std::string strRecord = MakeRecord({{EField::DocNumber, "101"}});
@@ -255,8 +177,8 @@ void CArrangeDlgTest::dayCounter() {
 }
 
 void CArrangeDlgTest::loadShowsCheckMessagesAndMarksRows() {
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
 
     QCOMPARE(window.EventsFromLoad(),
              (QStringList{QString::fromUtf8("choose %1 | Файлы отправки (*.out);Все файлы (*)")
@@ -273,8 +195,8 @@ void CArrangeDlgTest::loadShowsCheckMessagesAndMarksRows() {
 }
 
 void CArrangeDlgTest::loadFileThatCannotBeOpened() {
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
     const QString strMissing = window.m_workspace.PayDir() + QStringLiteral("missing.out");
     window.m_services.m_fileChooser.Choose(strMissing);
     window.m_services.m_transcript.Clear();
@@ -291,8 +213,8 @@ void CArrangeDlgTest::loadFileThatCannotBeOpened() {
 }
 
 void CArrangeDlgTest::cancelledLoadKeepsRowsAndDisablesButtons() {
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
     window.DeleteRow(1, EMessageAnswer::Yes);
     QCOMPARE(window.Enabled(), QStringLiteral("1 1 1"));
 
@@ -314,7 +236,7 @@ void CArrangeDlgTest::cancelledLoadKeepsRowsAndDisablesButtons() {
 }
 
 void CArrangeDlgTest::enableRulesAfterLoad() {
-    CWindow window;
+    CWindowFixture window;
     window.Start();
     // A cancelled start-up load disables replay and delete; the empty log disables undo.
     QCOMPARE(window.Enabled(), QStringLiteral("0 0 0"));
@@ -371,8 +293,8 @@ void CArrangeDlgTest::deleteRow() {
     QFETCH(int, nAnswer);
     QFETCH(QStringList, rows);
     QFETCH(QString, strEnabled);
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
     window.m_services.m_transcript.Clear();
     window.DeleteRow(nRow, static_cast<EMessageAnswer>(nAnswer));
 
@@ -382,7 +304,7 @@ void CArrangeDlgTest::deleteRow() {
 }
 
 void CArrangeDlgTest::deleteOnlyRowAndUndo() {
-    CWindow window;
+    CWindowFixture window;
     window.m_workspace.Write(QStringLiteral("pay/one.out"), MakeRecord({{EField::DocNumber, "777"}}));
     window.Start(QStringLiteral("one.out"));
     window.DeleteRow(0, EMessageAnswer::Yes);
@@ -395,8 +317,8 @@ void CArrangeDlgTest::deleteOnlyRowAndUndo() {
 }
 
 void CArrangeDlgTest::deleteWithoutSelectionDoesNothing() {
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
     window.List()->clearSelection();
     window.m_services.m_transcript.Clear();
     window.Action("m_actDelete")->trigger();
@@ -406,8 +328,8 @@ void CArrangeDlgTest::deleteWithoutSelectionDoesNothing() {
 }
 
 void CArrangeDlgTest::undoFromMenuOnlyWithActions() {
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
     // The item looks enabled, but with an empty log the command is dropped.
     QVERIFY(window.Action("m_actUndo")->isEnabled());
     window.ClickRow(2);
@@ -427,8 +349,8 @@ void CArrangeDlgTest::undoFromMenuOnlyWithActions() {
 }
 
 void CArrangeDlgTest::currentRowIsFocusedOrSelected() {
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
     QCOMPARE(window.m_pDlg->GetCurrentRow(), 0);
     window.ClickRow(2);
     QCOMPARE(window.m_pDlg->GetCurrentRow(), 2);
@@ -444,8 +366,8 @@ void CArrangeDlgTest::currentRowIsFocusedOrSelected() {
 }
 
 void CArrangeDlgTest::saveAnsweredNoKeepsWindow() {
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
     window.DeleteRow(1, EMessageAnswer::Yes);
     window.m_services.m_transcript.Clear();
     window.Save("Нет");
@@ -465,9 +387,9 @@ void CArrangeDlgTest::saveAnsweredNoKeepsWindow() {
 }
 
 void CArrangeDlgTest::saveWritesFileCountersAndProfile() {
-    CWindow window;
+    CWindowFixture window;
     window.m_workspace.Write(QStringLiteral("Dolmant.ini"), "[Dolmant]\r\nDay=12\r\nElectrNumber=41\r\n");
-    window.StartWithFixture();
+    StartWithFixture(window);
     window.DeleteRow(1, EMessageAnswer::Yes);
     window.Save("Да");
 
@@ -484,7 +406,7 @@ void CArrangeDlgTest::saveWritesFileCountersAndProfile() {
 }
 
 void CArrangeDlgTest::saveWithoutRecordsWritesNothing() {
-    CWindow window;
+    CWindowFixture window;
     window.m_services.m_profile.WriteString("INI", "LastActions", "3,1 ");
     window.Start();
     const std::string strIni = window.m_workspace.Read(QStringLiteral("Dolmant.ini"));
@@ -506,8 +428,8 @@ void CArrangeDlgTest::leavingWritesNothing_data() {
 
 void CArrangeDlgTest::leavingWritesNothing() {
     QFETCH(QString, strHow);
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
     window.DeleteRow(2, EMessageAnswer::Yes);
     const std::string strIni = window.m_workspace.Read(QStringLiteral("Dolmant.ini"));
     window.m_services.m_transcript.Clear();
@@ -530,8 +452,8 @@ void CArrangeDlgTest::leavingWritesNothing() {
 }
 
 void CArrangeDlgTest::outputFailureEndsWithItsResult() {
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
     QDir(window.m_workspace.PayDir()).mkdir(QStringLiteral("0412.ban"));
     const std::string strIni = window.m_workspace.Read(QStringLiteral("Dolmant.ini"));
     window.m_services.m_transcript.Clear();
@@ -547,7 +469,7 @@ void CArrangeDlgTest::outputFailureEndsWithItsResult() {
 }
 
 void CArrangeDlgTest::controlsTextsAndTabOrder() {
-    CWindow window;
+    CWindowFixture window;
     window.Start();
     CArrangeDlg& dlg = *window.m_pDlg;
     QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Расстановка документов"));
@@ -586,7 +508,7 @@ void CArrangeDlgTest::controlsTextsAndTabOrder() {
 }
 
 void CArrangeDlgTest::menuItems() {
-    CWindow window;
+    CWindowFixture window;
     window.Start();
     QStringList menu;
     for (QAction* pBarItem : window.m_pDlg->findChild<QMenuBar*>()->actions()) {
@@ -606,8 +528,8 @@ void CArrangeDlgTest::menuItems() {
 }
 
 void CArrangeDlgTest::mnemonicsRunCommands() {
-    CWindow window;
-    window.StartWithFixture();
+    CWindowFixture window;
+    StartWithFixture(window);
     QApplication::setActiveWindow(window.m_pDlg.get());
     QVERIFY(QTest::qWaitForWindowActive(window.m_pDlg.get()));
     window.m_services.m_transcript.Clear();
@@ -625,7 +547,7 @@ void CArrangeDlgTest::mnemonicsRunCommands() {
 }
 
 void CArrangeDlgTest::listColumns() {
-    CWindow window;
+    CWindowFixture window;
     window.Start();
     QTableView* pList = window.List();
     QCOMPARE(pList->selectionMode(), QAbstractItemView::SingleSelection);

@@ -40,6 +40,7 @@ private slots:
     void persistentIndexFollowsMovedRow();
     void cellTextsAreDecoded();
     void tellsOfActionsAndSelection();
+    void batchIsOneReset();
 };
 
 void CDocumentListModelTest::followsEveryChangeOfTheSet() {
@@ -132,6 +133,35 @@ void CDocumentListModelTest::tellsOfActionsAndSelection() {
     // The deleted row was the last: the row before it becomes current.
     QCOMPARE(selection.size(), 1);
     QCOMPARE(selection.at(0).at(0).toInt(), 4);
+}
+
+// Moves and deletions between BeginBatch and EndBatch reach the views as one reset and nothing else;
+// afterwards the model follows the set row by row again.
+void CDocumentListModelTest::batchIsOneReset() {
+    CDocumentSet documents;
+    Fill(documents);
+    CDocumentListModel model(documents);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy aboutToReset(&model, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy actions(&model, &CDocumentListModel::actionsChanged);
+    QSignalSpy selection(&model, &CDocumentListModel::selectRowRequested);
+
+    model.BeginBatch();
+    QVERIFY(documents.Replay({{5, 0}, {2, 2}, {0, 3}}));
+    model.EndBatch();
+    QCOMPARE(Render(model), "6/106/1 2/102/2 3/103/3! 5/105/4! 1/101/5");
+    QCOMPARE(aboutToReset.size(), 1);
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(moved.size() + removed.size() + changed.size() + actions.size() + selection.size(), 0);
+
+    QVERIFY(documents.MoveRow(0, 4, true));
+    QCOMPARE(Render(model), "2/102/1 3/103/2! 5/105/3! 1/101/4 6/106/5");
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(actions.size(), 1);
 }
 
 QTEST_MAIN(CDocumentListModelTest)

@@ -27,7 +27,7 @@ QString OutOfRange() {
 }
 
 const QString kOutOfBounds =
-    QString::fromUtf8("box Внимание ! | none | ok | Значение должно находиться в разумных пределах!");
+    QString::fromUtf8("box Внимание ! | information | ok | Значение должно находиться в разумных пределах!");
 
 // A window with a menu bar that owns the number dialog, the scripted message boxes and runner.
 class CNumberDlgFixture {

@@ -1,9 +1,11 @@
 #include "CTestWorkspace.h"
+#include "app/CQtClipboard.h"
 #include "app/CQtFileChooser.h"
 #include "app/CQtMessageBoxService.h"
 #include "app/CQtNotificationLauncher.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,6 +37,7 @@ private slots:
     void fileChooserOpensInFolderAndMovesCurrentDirectory();
     void fileChooserCancelled();
     void launcherPassesEveryArgumentAsItIs();
+    void clipboardReplacesWhatItHeld();
 };
 
 void CQtServicesTest::messageBox_data() {
@@ -56,6 +59,9 @@ void CQtServicesTest::messageBox_data() {
     QTest::newRow("warning")
         << int(EMessageButtons::Ok) << int(EMessageIcon::Warning) << "Неверный счет" << "OK"
         << QStringList{"OK"} << int(QMessageBox::Warning) << "Неверный счет" << int(EMessageAnswer::Ok);
+    QTest::newRow("information")
+        << int(EMessageButtons::Ok) << int(EMessageIcon::Information) << "Внимание !" << "OK"
+        << QStringList{"OK"} << int(QMessageBox::Information) << "Внимание !" << int(EMessageAnswer::Ok);
     QTest::newRow("question, yes")
         << int(EMessageButtons::YesNoCancel) << int(EMessageIcon::Question) << "Удаление" << "Да"
         << QStringList{"Да", "Нет", "Отмена"} << int(QMessageBox::Question) << "Удаление"
@@ -153,6 +159,18 @@ void CQtServicesTest::launcherPassesEveryArgumentAsItIs() {
     QTRY_VERIFY(workspace.Exists(QStringLiteral("args.txt")));
     QCOMPARE(QString::fromStdString(workspace.Read(QStringLiteral("args.txt"))),
              QString::fromUtf8("[Внимание! Отправка сформирована.]\n[COMP1;echo]\n[$HOME]\n"));
+}
+
+// The text arrives as it was given, the CRs included, in place of what another program put there.
+void CQtServicesTest::clipboardReplacesWhatItHeld() {
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    pClipboard->setImage(QImage(2, 2, QImage::Format_RGB32));
+    QVERIFY(!pClipboard->image().isNull());
+    const QString strText = QStringLiteral("               123456.78\r                    0.05\r");
+    CQtClipboard clipboard;
+    clipboard.SetText(strText);
+    QCOMPARE(pClipboard->text(), strText);
+    QVERIFY(pClipboard->image().isNull());
 }
 
 QTEST_MAIN(CQtServicesTest)

@@ -29,7 +29,7 @@ public:
     }
 
     static QString Render(const CMessage& msg) {
-        static const char* const kIcons[] = {"none", "error", "warning", "question"};
+        static const char* const kIcons[] = {"none", "error", "warning", "question", "information"};
         static const char* const kButtons[] = {"ok", "yes-no", "yes-no-cancel"};
         const std::string strAppName = QCoreApplication::applicationName().toStdString();
         return QStringLiteral("box %1 | %2 | %3 | %4")

@@ -40,6 +40,7 @@ const char* IconName(EMessageIcon icon) {
     switch (icon) {
         case EMessageIcon::Error: return "error";
         case EMessageIcon::Warning: return "warning";
+        case EMessageIcon::Information: return "information";
         default: return "none";
     }
 }

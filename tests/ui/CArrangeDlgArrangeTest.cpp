@@ -1,0 +1,346 @@
+// The main window's arranging: rows moved through the number dialog, replay of the stored
+// arrangement, and undo of both.
+#include "CWindowFixture.h"
+
+#include <QLineEdit>
+#include <QMenuBar>
+
+namespace {
+
+// nRows records with the document numbers 101, 102, ... and nothing else, none failing a check.
+std::string NumberedFile(int nRows) {
+    std::string strFile;
+    for (int i = 1; i <= nRows; ++i)
+        strFile += MakeRecord({{EField::DocNumber, std::to_string(100 + i)}});
+    return strFile;
+}
+
+// The rows as "line numbers, * before the selected one", e.g. "1 3 *4 2 5".
+QString Order(const CWindowFixture& window) {
+    QStringList order;
+    for (const QString& strRow : window.Rows()) {
+        const QString strLine = strRow.section(QLatin1Char(' '), 0, 0);
+        order << (strRow.endsWith(QLatin1String("selected")) ? QLatin1Char('*') + strLine : strLine);
+    }
+    return order.join(QLatin1Char(' '));
+}
+
+// A number dialog step: types strText over the selected 1 (an empty text deletes it) and presses
+// "Применить".
+CScriptedDialogRunner::Step TypeAndApply(const QString& strText) {
+    return [strText](QDialog& dlg) {
+        QLineEdit* pEdit = dlg.findChild<QLineEdit*>(QStringLiteral("m_editNumber"));
+        if (strText.isEmpty())
+            QTest::keyClick(pEdit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(pEdit, strText);
+        dlg.findChild<QPushButton*>(QStringLiteral("m_btnOK"))->click();
+    };
+}
+
+QString Box(const char* szCaption, const char* szIcon, const char* szButtons, const char* szText) {
+    return QStringLiteral("box %1 | %2 | %3 | %4")
+        .arg(QString::fromUtf8(szCaption), QLatin1String(szIcon), QLatin1String(szButtons),
+             QString::fromUtf8(szText));
+}
+
+QString OutOfBounds() {
+    return Box("Внимание !", "information", "ok", "Значение должно находиться в разумных пределах!");
+}
+QString ReplayQuestionBox() {
+    return Box("arrange", "warning", "yes-no", "    Вы уверены ?");
+}
+QString NothingStoredBox() {
+    return Box("Предупреждение", "warning", "ok", "В последний раз никаких действий произведено не было !");
+}
+QString CountBox() {
+    return Box("Предупреждение", "warning", "ok",
+               "Количество документов не соответствует количеству документов в прошлый раз !");
+}
+
+// A window on a file of nRows numbered records, with the stored arrangement strLastActions (none
+// when null) and count nLastNumDocs (none when negative), and an empty transcript.
+void StartWithStored(CWindowFixture& window, int nRows, const QString& strLastActions, int nLastNumDocs) {
+    if (!strLastActions.isNull())
+        window.m_services.m_profile.WriteString("INI", "LastActions", strLastActions.toStdString());
+    if (nLastNumDocs >= 0)
+        window.m_services.m_profile.WriteInt("INI", "LastNumDocs", nLastNumDocs);
+    window.StartWith(QStringLiteral("0412.out"), NumberedFile(nRows));
+    window.m_services.m_transcript.Clear();
+}
+
+}  // namespace
+
+class CArrangeDlgArrangeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("arrange")); }
+
+    void numberDialogForTheWindowsRows();
+    void moveWithNumberDialog_data();
+    void moveWithNumberDialog();
+    void doubleClickAnywhereOpensForCurrentRow();
+    void noCurrentRowOpensNothing();
+    void otherKeysOpenNothing();
+    void undoOfMoveSelectsMovedRowAgain();
+    void replayMovesAndDeletes();
+    void replayThenUndoGivesLoadedOrder();
+    void replayRefused_data();
+    void replayRefused();
+    void secondReplayFromMenu();
+    void replayDeletingEveryRow();
+};
+
+// The dialog opens under the window's menu bar at its left edge, with 1 selected and the arrows
+// running from 1 to the row count: down from 1 wraps to 7.
+void CArrangeDlgArrangeTest::numberDialogForTheWindowsRows() {
+    CWindowFixture window;
+    window.StartWith(QStringLiteral("0412.out"), NumberedFile(7));
+    QString strSeen;
+    QPoint ptAt;
+    window.m_services.m_dialogs.Then([&](QDialog& dlg) {
+        QLineEdit* pEdit = dlg.findChild<QLineEdit*>(QStringLiteral("m_editNumber"));
+        strSeen = pEdit->selectedText();
+        QTest::keyClick(pEdit, Qt::Key_Down);
+        strSeen += QLatin1Char(' ') + pEdit->text();
+        ptAt = dlg.pos();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    QTest::keyClick(window.List(), Qt::Key_Space);
+
+    QCOMPARE(strSeen, QStringLiteral("1 7"));
+    const QWidget* pMenuBar = window.m_pDlg->findChild<QMenuBar*>();
+    QCOMPARE(ptAt, window.m_pDlg->mapToGlobal(QPoint(0, pMenuBar->height())));
+    QCOMPARE(window.Log(), QString());
+}
+
+// Five rows, the row at nCurRow current, Space, strTyped and "Применить". A failed check keeps
+// the dialog open until the step ends, which leaves it as a cancel would.
+void CArrangeDlgArrangeTest::moveWithNumberDialog_data() {
+    QTest::addColumn<int>("nCurRow");
+    QTest::addColumn<QString>("strTyped");  // null: "Отменить"
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("strOrder");
+    QTest::addColumn<QString>("strLog");
+    QTest::addColumn<QString>("strEnabled");
+
+    QTest::newRow("second row to 4") << 1 << "4" << QStringList{} << "1 *3 4 2 5" << "3,1" << "1 1 1";
+    QTest::newRow("fourth row to 1") << 3 << "1" << QStringList{} << "4 1 2 *3 5" << "0,3" << "1 1 1";
+    QTest::newRow("last row to 5 is its own") << 4 << "5" << QStringList{} << "1 2 3 4 *5" << "" << "1 1 0";
+    QTest::newRow("own position") << 2 << "3" << QStringList{} << "1 2 *3 4 5" << "" << "1 1 0";
+    QTest::newRow("cancel") << 1 << QString() << QStringList{} << "1 *2 3 4 5" << "" << "1 1 0";
+    QTest::newRow("row count + 1") << 1 << "6" << QStringList{OutOfBounds()} << "1 *2 3 4 5" << ""
+                                   << "1 1 0";
+    QTest::newRow("0") << 1 << "0"
+                       << QStringList{Box("arrange", "warning", "ok",
+                                          "Please enter an integer between 1 and 32767."),
+                                      OutOfBounds()}
+                       << "1 *2 3 4 5" << "" << "1 1 0";
+    QTest::newRow("empty") << 1 << ""
+                           << QStringList{Box("arrange", "warning", "ok", "Please enter an integer."),
+                                          OutOfBounds()}
+                           << "1 *2 3 4 5" << "" << "1 1 0";
+}
+
+void CArrangeDlgArrangeTest::moveWithNumberDialog() {
+    QFETCH(int, nCurRow);
+    QFETCH(QString, strTyped);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, strOrder);
+    QFETCH(QString, strLog);
+    QFETCH(QString, strEnabled);
+    CWindowFixture window;
+    window.StartWith(QStringLiteral("0412.out"), NumberedFile(5));
+    // On the amount, whose text begins with blanks: Space must not search the list for a blank.
+    const QModelIndex amount = window.List()->model()->index(nCurRow, int(EDocumentColumn::Amount));
+    QTest::mouseClick(window.List()->viewport(), Qt::LeftButton, {},
+                      window.List()->visualRect(amount).center());
+    window.m_services.m_transcript.Clear();
+    window.m_services.m_dialogs.Then(strTyped.isNull()
+                                         ? CScriptedDialogRunner::Click(QString::fromUtf8("Отменить"))
+                                         : TypeAndApply(strTyped));
+    QTest::keyClick(window.List(), Qt::Key_Space);
+
+    QStringList expected{QStringLiteral("dialog ")};
+    expected << messages;
+    QCOMPARE(window.m_services.m_transcript.Events(), expected);
+    QCOMPARE(Order(window), strOrder);
+    QCOMPARE(window.Log(), strLog);
+    QCOMPARE(window.Enabled(), strEnabled);
+    // The selected row is also the focused one, the row the next Space works on.
+    QCOMPARE(window.m_pDlg->GetCurrentRow(), nCurRow);
+    QCOMPARE(window.List()->currentIndex().row(), nCurRow);
+}
+
+// The row comes from the list's current row, not from where the double click landed.
+void CArrangeDlgArrangeTest::doubleClickAnywhereOpensForCurrentRow() {
+    CWindowFixture window;
+    window.StartWith(QStringLiteral("0412.out"), NumberedFile(5));
+    window.m_services.m_dialogs.Then(TypeAndApply(QStringLiteral("5")));
+    const QRect rcRow = window.List()->visualRect(window.List()->model()->index(1, 2));
+    QTest::mouseDClick(window.List()->viewport(), Qt::LeftButton, {}, rcRow.center());
+    QCOMPARE(Order(window), QStringLiteral("1 *3 4 5 2"));
+
+    window.m_services.m_dialogs.Then(TypeAndApply(QStringLiteral("1")));
+    const QRect rcLast = window.List()->visualRect(window.List()->model()->index(4, 2));
+    QTest::mouseDClick(window.List()->viewport(), Qt::LeftButton, {},
+                       QPoint(rcLast.center().x(), rcLast.bottom() + 5));
+    QCOMPARE(Order(window), QStringLiteral("3 *1 4 5 2"));
+    QCOMPARE(window.Log(), QStringLiteral("4,1 0,1"));
+}
+
+void CArrangeDlgArrangeTest::noCurrentRowOpensNothing() {
+    CWindowFixture window;
+    window.Start();
+    window.m_services.m_transcript.Clear();
+    QTest::keyClick(window.List(), Qt::Key_Space);
+    QCOMPARE(window.m_services.m_transcript.Events(), QStringList());
+
+    window.m_workspace.Write(QStringLiteral("pay/0412.out"), NumberedFile(3));
+    window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0412.out");
+    window.Button("m_btnLoadNewFile")->click();
+    window.List()->selectionModel()->clear();
+    window.m_services.m_transcript.Clear();
+    QTest::keyClick(window.List(), Qt::Key_Space);
+    const QRect rcLast = window.List()->visualRect(window.List()->model()->index(2, 2));
+    QTest::mouseDClick(window.List()->viewport(), Qt::LeftButton, {},
+                       QPoint(rcLast.center().x(), rcLast.bottom() + 5));
+    QCOMPARE(window.m_services.m_transcript.Events(), QStringList());
+    QCOMPARE(window.Documents().CurRow(), -1);
+}
+
+void CArrangeDlgArrangeTest::otherKeysOpenNothing() {
+    CWindowFixture window;
+    window.StartWith(QStringLiteral("0412.out"), NumberedFile(3));
+    window.m_services.m_transcript.Clear();
+    for (const Qt::Key nKey : {Qt::Key_Down, Qt::Key_Insert, Qt::Key_F2})
+        QTest::keyClick(window.List(), nKey);
+    QCOMPARE(window.m_services.m_transcript.Events(), QStringList());
+    QCOMPARE(Order(window), QStringLiteral("1 *2 3"));
+}
+
+// The number dialog leaves the old index current, and that is where undo puts the moved row back.
+void CArrangeDlgArrangeTest::undoOfMoveSelectsMovedRowAgain() {
+    CWindowFixture window;
+    window.StartWith(QStringLiteral("0412.out"), NumberedFile(5));
+    window.ClickRow(3);
+    window.m_services.m_dialogs.Then(TypeAndApply(QStringLiteral("2")));
+    QTest::keyClick(window.List(), Qt::Key_Space);
+    QCOMPARE(Order(window), QStringLiteral("1 4 2 *3 5"));
+
+    window.Button("m_btnUndo")->click();
+    QCOMPARE(Order(window), QStringLiteral("1 2 3 *4 5"));
+    QCOMPARE(window.Log(), QString());
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
+}
+
+void CArrangeDlgArrangeTest::replayMovesAndDeletes() {
+    CWindowFixture window;
+    StartWithStored(window, 8, QStringLiteral("5,2,7,7 "), 8);
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
+    window.Button("m_btnArrangeLast")->click();
+
+    QCOMPARE(window.m_services.m_transcript.Events(), QStringList{ReplayQuestionBox()});
+    // The deletion of the last row left the new last row current.
+    QCOMPARE(Order(window), QStringLiteral("1 2 4 5 6 3 *7"));
+    QCOMPARE(window.Log(), QStringLiteral("5,2 7,7"));
+    QCOMPARE(window.Documents().DeletedCount(), 1);
+    QCOMPARE(window.Enabled(), QStringLiteral("0 1 1"));
+}
+
+void CArrangeDlgArrangeTest::replayThenUndoGivesLoadedOrder() {
+    CWindowFixture window;
+    StartWithStored(window, 8, QStringLiteral("5,2,0,0,6,1,3,3,2,5 "), 8);
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
+    window.Action("m_actArrangeLast")->trigger();
+    QCOMPARE(Order(window).remove(QLatin1Char('*')), QStringLiteral("2 5 4 6 7 8"));
+
+    for (int i = 0; i < 5; ++i)
+        window.Button("m_btnUndo")->click();
+    QCOMPARE(Order(window).remove(QLatin1Char('*')), QStringLiteral("1 2 3 4 5 6 7 8"));
+    QCOMPARE(window.Log(), QString());
+    QCOMPARE(window.Documents().DeletedCount(), 0);
+    QCOMPARE(window.Enabled(), QStringLiteral("0 1 0"));
+    // The log is empty: the menu item does nothing more.
+    window.Action("m_actUndo")->trigger();
+    QCOMPARE(Order(window).remove(QLatin1Char('*')), QStringLiteral("1 2 3 4 5 6 7 8"));
+}
+
+// Nothing is replayed in any of these cases, and the button stays as it was.
+void CArrangeDlgArrangeTest::replayRefused_data() {
+    QTest::addColumn<int>("nRows");
+    QTest::addColumn<QString>("strLastActions");  // null: not stored
+    QTest::addColumn<int>("nLastNumDocs");        // negative: not stored
+    QTest::addColumn<int>("nAnswer");
+    QTest::addColumn<QStringList>("messages");
+
+    const int nNone = int(EMessageAnswer::Ok);
+    QTest::newRow("nothing stored") << 8 << QString() << -1 << nNone << QStringList{NothingStoredBox()};
+    QTest::newRow("empty text") << 8 << "" << 8 << nNone << QStringList{NothingStoredBox()};
+    QTest::newRow("10 rows, 11 stored") << 10 << "1,0 " << 11 << nNone << QStringList{CountBox()};
+    QTest::newRow("count not stored") << 8 << "1,0 " << -1 << nNone << QStringList{CountBox()};
+    QTest::newRow("answered no") << 8 << "1,0 " << 8 << int(EMessageAnswer::No)
+                                 << QStringList{ReplayQuestionBox()};
+    QTest::newRow("a row that does not exist") << 8 << "1,0,8,2 " << 8 << nNone << QStringList{CountBox()};
+    QTest::newRow("a row gone by an earlier deletion") << 8 << "7,7,7,0 " << 8 << nNone
+                                                       << QStringList{CountBox()};
+    QTest::newRow("stored count 0 with a log, empty file") << 0 << "1,0 " << 0 << nNone
+                                                           << QStringList{CountBox()};
+    QTest::newRow("digits too long for a row") << 8 << "1,99999999999999999999 " << 8 << nNone
+                                               << QStringList{CountBox()};
+}
+
+void CArrangeDlgArrangeTest::replayRefused() {
+    QFETCH(int, nRows);
+    QFETCH(QString, strLastActions);
+    QFETCH(int, nLastNumDocs);
+    QFETCH(int, nAnswer);
+    QFETCH(QStringList, messages);
+    CWindowFixture window;
+    StartWithStored(window, nRows, strLastActions, nLastNumDocs);
+    const QStringList before = window.Rows();
+    if (nAnswer != int(EMessageAnswer::Ok))
+        window.m_services.m_messageBoxes.Answer(static_cast<EMessageAnswer>(nAnswer));
+    window.Button("m_btnArrangeLast")->click();
+
+    QCOMPARE(window.m_services.m_transcript.Events(), messages);
+    QCOMPARE(window.Rows(), before);
+    QCOMPARE(window.Log(), QString());
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
+}
+
+// The button offers one replay per file; the menu item replays the moves once more, logged again.
+void CArrangeDlgArrangeTest::secondReplayFromMenu() {
+    CWindowFixture window;
+    StartWithStored(window, 6, QStringLiteral("4,1,0,5"), 6);
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
+    window.Button("m_btnArrangeLast")->click();
+    // Moves leave the current row where it was: the first, as loaded.
+    QCOMPARE(Order(window), QStringLiteral("*6 1 3 4 5 2"));
+    QCOMPARE(window.Enabled(), QStringLiteral("0 1 1"));
+
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
+    window.Action("m_actArrangeLast")->trigger();
+    QCOMPARE(window.m_services.m_transcript.Events(), (QStringList{ReplayQuestionBox(), ReplayQuestionBox()}));
+    QCOMPARE(Order(window).remove(QLatin1Char('*')), QStringLiteral("2 6 3 4 5 1"));
+    QCOMPARE(window.Log(), QStringLiteral("4,1 0,5 4,1 0,5"));
+    QCOMPARE(window.Enabled(), QStringLiteral("0 1 1"));
+}
+
+// As a deletion of the last row does, a replay that empties the list disables the delete button.
+void CArrangeDlgArrangeTest::replayDeletingEveryRow() {
+    CWindowFixture window;
+    StartWithStored(window, 2, QStringLiteral("1,1,0,0 "), 2);
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
+    window.Action("m_actArrangeLast")->trigger();
+    QCOMPARE(window.Rows(), QStringList());
+    QCOMPARE(window.Enabled(), QStringLiteral("0 0 1"));
+
+    window.Button("m_btnUndo")->click();
+    window.Button("m_btnUndo")->click();
+    QCOMPARE(Order(window), QStringLiteral("*1 2"));
+    QCOMPARE(window.Enabled(), QStringLiteral("0 1 0"));
+}
+
+QTEST_MAIN(CArrangeDlgArrangeTest)
+#include "CArrangeDlgArrangeTest.moc"

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# A whole run of the program as an operator makes it, on a virtual X server: start in a fresh
+# workspace, pick its payment file in the file dialog, click into the list, go to the third row
+# and move it to position 5 with Space and the number dialog, delete the row then selected with
+# Alt+У and "Да", save with Enter and "Да". The arranged file must hold the remaining records in
+# their new order with the electronic numbers 000001 on, and the profile the logged actions.
+# Usage: xvfb-run -a whole-run.sh ARRANGE MAKE_WORKSPACE
+set -euo pipefail
+arrange=$1
+make_workspace=$2
+[ -n "${DISPLAY:-}" ] || { echo "whole-run: needs an X display (run it under xvfb-run -a)" >&2; exit 1; }
+
+# A failure leaves a picture of the screen in the directory the test was started from.
+shot="$PWD/whole-run-failure.png"
+rm -f "$shot"
+work=$(mktemp -d)
+app=
+cleanup() {
+  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "whole-run: $*" >&2
+  if command -v import >/dev/null && import -window root "$shot" 2>/dev/null; then
+    echo "whole-run: the screen at that moment: $shot" >&2
+  fi
+  echo "whole-run: the program's output:" >&2
+  cat "$work/arrange.log" >&2 2>/dev/null || true
+  exit 1
+}
+
+# The program's visible windows other than the main window (all of them before it is known).
+# A window without a title of its own is named after the program.
+dialogs() {
+  local w
+  for w in $(xdotool search --onlyvisible --class '^arrange$' 2>/dev/null); do
+    [ "$w" = "${main:-}" ] || echo "$w $(xdotool getwindowname "$w")"
+  done
+}
+
+# Sets window to the program's visible window titled $1, waiting up to 20 seconds for it.
+wait_window() {
+  for _ in $(seq 200); do
+    window=$(dialogs | awk -v title="$1" 'substr($0, index($0, " ") + 1) == title { print $1; exit }')
+    [ -z "$window" ] || return 0
+    sleep 0.1
+  done
+  fail "no window \"$1\" within 20 seconds; open: $(dialogs | tr '\n' ';')"
+}
+
+# Waits up to 20 seconds until no window but the main one is open.
+wait_dialogs_gone() {
+  for _ in $(seq 200); do
+    [ -n "$(dialogs)" ] || return 0
+    sleep 0.1
+  done
+  fail "still open after 20 seconds: $(dialogs | tr '\n' ';')"
+}
+
+# With no window manager nothing moves the keyboard to a window: give it to $1.
+focus() {
+  xdotool windowfocus --sync "$1"
+}
+
+# The settings the program writes stay inside the workspace, and so does its per-user profile.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
+"$make_workspace" "$work/ws" --records 6 --bic 20 --closed 20 --balance 20 --currency 10
+cd "$work/ws"
+"$arrange" >"$work/arrange.log" 2>&1 &
+app=$!
+
+wait_window "Открыть"
+focus "$window"
+xdotool type --delay 10 "$work/ws/0412.out"
+xdotool key Return
+wait_window "Расстановка документов"
+main=$window
+wait_dialogs_gone
+focus "$main"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+# Below the six rows, inside the list: the click gives the list the keyboard, the first row stays
+# current.
+xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT * 55 / 100)) click 1
+xdotool key Down Down space
+
+wait_window "arrange"
+focus "$window"
+xdotool type 5
+xdotool key Return
+wait_dialogs_gone
+
+focus "$main"
+xdotool key alt+Cyrillic_u
+wait_window "Удаление"
+focus "$window"
+xdotool key Return
+wait_dialogs_gone
+
+focus "$main"
+xdotool key Return
+wait_window "Предупреждение"
+focus "$window"
+xdotool key Return
+
+for _ in $(seq 200); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app" 2>/dev/null && fail "the program is still running 20 seconds after the save"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+# Lines 1-6 loaded; line 3 moved to position 5 gives 1 2 4 5 3 6 with line 4 selected at position
+# 3; deleting it leaves 1 2 5 3 6. Each record is written with its electronic number in characters
+# 2-7 and three letters replaced.
+n=0
+for line in 1 2 5 3 6; do
+  n=$((n + 1))
+  LC_ALL=C awk -v nLine="$line" -v nNumber="$n" \
+    'NR == nLine { printf "%s%06d%s\n", substr($0, 1, 1), nNumber, substr($0, 8) }' 0412.out
+done | LC_ALL=C tr '\374\361\360' 'NeE' >"$work/expected.ban"
+[ -f 0412.ban ] || fail "no arranged file 0412.ban"
+if ! cmp -s "$work/expected.ban" 0412.ban; then
+  echo "expected (first 30 characters of each record):" >&2
+  LC_ALL=C cut -c1-30 "$work/expected.ban" >&2
+  echo "written:" >&2
+  LC_ALL=C cut -c1-30 0412.ban >&2
+  fail "the arranged file differs from the expected one"
+fi
+grep -q '^LastActions="4,2,2,2 "' "$XDG_CONFIG_HOME/Dolmant/arrange.conf" ||
+  fail "the profile does not hold the logged move and deletion: $(cat "$XDG_CONFIG_HOME/Dolmant/arrange.conf")"
+echo "whole-run: the arranged file and the profile are as expected"
