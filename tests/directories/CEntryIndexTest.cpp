@@ -35,6 +35,8 @@ TEST_P(EntryIndexFind, AnswersForWholeKeysWithTheFirstValue) {
 }
 
 const std::string kNul("a\0b", 3);
+const std::string kLong = "044525225 30101810400000000225";
+const std::string kLongNul("044525225\0" "30101810400000000225", 30);
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryIndexFind, testing::Values(
     CFindCase{"FirstValueStays", {{"810", 1}, {"840", 2}, {"810", 3}}, "810", 1},
@@ -49,7 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryIndexFind, testing::Values(
     CFindCase{"StopsNotAtNul", {{kNul, 4}}, "a", CEntryIndex::kNone},
     CFindCase{"UpperHalfBytes", {{"\x80\xFF\xA0", 6}}, "\x80\xFF\xA0", 6},
     CFindCase{"ZeroValue", {{"x", 0}}, "x", 0},
-    CFindCase{"NothingAdded", {}, "", CEntryIndex::kNone}),
+    CFindCase{"NothingAdded", {}, "", CEntryIndex::kNone},
+    CFindCase{"LongFirstValueStays", {{kLong, 1}, {"810", 2}, {kLong, 3}}, kLong, 1},
+    CFindCase{"LongPrefixIsAnotherKey", {{kLong, 1}}, kLong.substr(0, 29), CEntryIndex::kNone},
+    CFindCase{"LongerByABlank", {{kLong, 1}}, kLong + " ", CEntryIndex::kNone},
+    CFindCase{"LongWithNul", {{kLongNul, 5}, {kLong, 6}}, kLongNul, 5},
+    CFindCase{"LongNotMistakenForNul", {{kLongNul, 5}}, kLong, CEntryIndex::kNone}),
     [](const testing::TestParamInfo<CFindCase>& caseInfo) { return caseInfo.param.m_strName; });
 
 TEST(EntryIndex, EmptyIndexHoldsNothing) {
