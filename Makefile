@@ -3,7 +3,9 @@ BUILD ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench
+FUZZ_BUILD ?= build-fuzz
+
+.PHONY: deps configure build run test bench fuzz package
 
 deps:
 	@scripts/install-deps.sh
@@ -22,3 +24,10 @@ test: build
 
 bench: build
 	@scripts/bench.sh $(BUILD)
+
+# Each fuzz target for FUZZ_SECONDS seconds (60 unless set), in a clang build of its own.
+fuzz: deps
+	@scripts/fuzz.sh $(FUZZ_BUILD)
+
+package: build
+	@cd $(BUILD) && cpack -G DEB

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a built tree, checks its contents and its declared dependencies,
+# that apt could install it, unpacks it into a scratch root and runs what it holds: arrange-check on the fixture workspace
+# must print what the built one prints, and arrange must still be running under a virtual X
+# server a few seconds after its start (it waits in its file dialog).
+#
+#   package-test.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+source=$(cd "$2" && pwd)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
+  || { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
+debs=("$scratch"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
+deb=${debs[0]}
+
+contents=$(dpkg-deb -c "$deb")
+for file in ./usr/bin/arrange ./usr/bin/arrange-check ./usr/share/applications/arrange.desktop \
+            ./usr/share/icons/hicolor/scalable/apps/arrange.svg; do
+  grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
+done
+[ "$(dpkg-deb -f "$deb" Package)" = arrange ] || fail "the package is not named arrange"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libqt6widgets6 libqt6gui6 libqt6core6; do
+  grep -qw "$library" <<<"$depends" || fail "Depends does not name $library: $depends"
+done
+
+# Every dependency can be met here: apt would install the package (a simulation changes nothing).
+apt-get -s install "$deb" 2>&1 | grep -q '^Inst arrange ' || fail "apt cannot install the package: $(apt-get -s install "$deb" 2>&1 | tail -n 3)"
+
+root="$scratch/root"
+dpkg -x "$deb" "$root"
+grep -qx "Exec=arrange" "$root/usr/share/applications/arrange.desktop" || fail "the menu entry does not start arrange"
+
+# arrange-check from the package reads the fixture as the built one does.
+workspace="$scratch/check"
+cp -r "$source/tests/tools/workspace" "$workspace"
+expected_status=0
+(cd "$workspace" && "$build/tools/arrange-check/arrange-check" 0412.out >"$scratch/expected.txt") || expected_status=$?
+actual_status=0
+(cd "$workspace" && "$root/usr/bin/arrange-check" 0412.out >"$scratch/actual.txt") || actual_status=$?
+[ "$actual_status" -eq "$expected_status" ] || fail "arrange-check exit status $actual_status, built one $expected_status"
+diff -u "$scratch/expected.txt" "$scratch/actual.txt" || fail "arrange-check from the package prints another report"
+[ -s "$scratch/actual.txt" ] || fail "arrange-check printed nothing"
+
+# The program starts in a scratch workspace with a scratch home, and stays up.
+cp -r "$source/examples/workspace" "$scratch/run"
+mkdir -p "$scratch/home"
+cat >"$scratch/start.sh" <<'SCRIPT'
+#!/usr/bin/env bash
+"$1" >"$2" 2>&1 &
+pid=$!
+sleep 3
+if kill -0 "$pid" 2>/dev/null; then
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  exit 0
+fi
+wait "$pid" 2>/dev/null || true
+exit 1
+SCRIPT
+chmod +x "$scratch/start.sh"
+(cd "$scratch/run" && env -u QT_QPA_PLATFORM HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" \
+  timeout 60 xvfb-run -a "$scratch/start.sh" "$root/usr/bin/arrange" "$scratch/arrange.log") \
+  || { cat "$scratch/arrange.log" >&2; fail "arrange from the package did not keep running under Xvfb"; }
+echo "package $(basename "$deb"): contents, Depends, arrange-check report and start of arrange checked"
