@@ -2,7 +2,6 @@
 
 #include "app/IProfileStore.h"
 #include "app/CSettingsKeys.h"
-#include "app/CStartupSettings.h"
 #include "records/CRecordChecks.h"
 #include "records/CRecordReader.h"
 #include "records/CRecordWriter.h"
@@ -91,24 +90,17 @@ void CArrangeSession::Startup(const std::string& strStartDir, int nTodayDay, con
 void CArrangeSession::ReadSettings(const std::string& strStartDir) {
     m_strStartDir = strStartDir;
     m_settings = CPrivateProfile(strStartDir + kSettingsFileName);
-    const CStartupSettings settings = ReadStartupSettings(m_settings);
-    m_strPathOut = settings.m_strPathOut;
-    m_strExtToKonva = settings.m_strExtToKonva;
-    m_strExtFromRs = settings.m_strExtFromRs;
-    m_strPathCodVal = settings.m_strPathCodVal;
-    m_strPathBS20 = settings.m_strPathBS20;
-    m_strPathZAKS = settings.m_strPathZAKS;
-    m_strPathBIK = settings.m_strPathBIK;
+    m_values = ReadStartupSettings(m_settings);
 }
 
 const std::string& CArrangeSession::DirectoryPath(EDirectory directory) const {
     switch (directory) {
-        case EDirectory::CurrencyCodes: return m_strPathCodVal;
-        case EDirectory::BalanceAccounts: return m_strPathBS20;
-        case EDirectory::ClosedAccounts: return m_strPathZAKS;
+        case EDirectory::CurrencyCodes: return m_values.m_strPathCodVal;
+        case EDirectory::BalanceAccounts: return m_values.m_strPathBS20;
+        case EDirectory::ClosedAccounts: return m_values.m_strPathZAKS;
         case EDirectory::BicDirectory: break;
     }
-    return m_strPathBIK;
+    return m_values.m_strPathBIK;
 }
 
 // A directory that cannot be used turns its check off; the closed accounts and the BIC directory
@@ -146,11 +138,11 @@ void CArrangeSession::LoadDirectories(const MessageSink& sink) {
 }
 
 std::string CArrangeSession::LoadFolder() const {
-    return m_strPathOut.empty() ? m_strStartDir : m_strPathOut;
+    return m_values.m_strPathOut.empty() ? m_strStartDir : m_values.m_strPathOut;
 }
 
 std::string CArrangeSession::LoadFilterDescription() const {
-    return "Файлы отправки (*." + m_strExtFromRs + ")";
+    return "Файлы отправки (*." + m_values.m_strExtFromRs + ")";
 }
 
 bool CArrangeSession::ReadRecords(const std::string& strPath, const MessageSink& sink,
@@ -203,15 +195,16 @@ bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& s
 
 // The folder of payment files is learned from the first file loaded while the setting is empty.
 void CArrangeSession::LearnPathOut(const std::string& strPath) {
-    if (!m_strPathOut.empty()) {
+    if (!m_values.m_strPathOut.empty()) {
         return;
     }
-    m_strPathOut = FolderOf(std::filesystem::absolute(strPath).string());
-    WriteSetting(m_settings, kKeyPathOut, m_strPathOut);
+    std::error_code error;
+    m_values.m_strPathOut = FolderOf(std::filesystem::absolute(strPath, error).string());
+    WriteSetting(m_settings, kKeyPathOut, m_values.m_strPathOut);
 }
 
 std::string CArrangeSession::OutputPath() const {
-    return m_strOutDir + OutputFileName(m_strOutBase, m_strExtToKonva);
+    return m_strOutDir + OutputFileName(m_strOutBase, m_values.m_strExtToKonva);
 }
 
 CArrangeSession::ESaveResult CArrangeSession::Save(const MessageSink& sink) {
@@ -219,7 +212,7 @@ CArrangeSession::ESaveResult CArrangeSession::Save(const MessageSink& sink) {
         return ESaveResult::NothingToSave;
     }
     if (!WriteRecords(OutputPath(), m_documents.Records(), m_nElectrNumber)) {
-        sink(CannotOpenMessage(OutputFileName(m_strOutBase, m_strExtToKonva)), 0);
+        sink(CannotOpenMessage(OutputFileName(m_strOutBase, m_values.m_strExtToKonva)), 0);
         return ESaveResult::OutputFailed;
     }
     m_profile.WriteString(kProfileSection, kProfileLastActions, FormatLastActions(m_documents.ActionLog()));

@@ -2,6 +2,7 @@
 
 #include "app/CMessage.h"
 #include "app/CPrivateProfile.h"
+#include "app/CStartupSettings.h"
 #include "arrange/CDocumentSet.h"
 #include "directories/CDirectories.h"
 
@@ -34,7 +35,7 @@ public:
 
     // The folder and the extension the load dialog opens on, and its first filter's description.
     std::string LoadFolder() const;
-    const std::string& ExtFromRs() const { return m_strExtFromRs; }
+    const std::string& ExtFromRs() const { return m_values.m_strExtFromRs; }
     std::string LoadFilterDescription() const;
 
     // Reads and checks a payment file into the document set, each check message going to sink
@@ -61,9 +62,9 @@ public:
     std::optional<CNotification> Notification(const std::string& strSendExePath) const;
 
     // The settings dialog's values taking effect at once.
-    void SetPathOut(std::string strPathOut) { m_strPathOut = std::move(strPathOut); }
-    void SetExtToKonva(std::string strExt) { m_strExtToKonva = std::move(strExt); }
-    void SetExtFromRs(std::string strExt) { m_strExtFromRs = std::move(strExt); }
+    void SetPathOut(std::string strPathOut) { m_values.m_strPathOut = std::move(strPathOut); }
+    void SetExtToKonva(std::string strExt) { m_values.m_strExtToKonva = std::move(strExt); }
+    void SetExtFromRs(std::string strExt) { m_values.m_strExtFromRs = std::move(strExt); }
 
     CDocumentSet& Documents() { return m_documents; }
     const CDocumentSet& Documents() const { return m_documents; }
@@ -71,8 +72,8 @@ public:
     CPrivateProfile& Settings() { return m_settings; }
     IProfileStore& Profile() { return m_profile; }
     const std::string& StartDir() const { return m_strStartDir; }
-    const std::string& PathOut() const { return m_strPathOut; }
-    const std::string& ExtToKonva() const { return m_strExtToKonva; }
+    const std::string& PathOut() const { return m_values.m_strPathOut; }
+    const std::string& ExtToKonva() const { return m_values.m_strExtToKonva; }
     int ElectrNumber() const { return m_nElectrNumber; }
     int LoadedCount() const { return m_nLoadedCount; }
     bool NoCurrencyCheck() const { return m_bNoCurrencyCheck; }
@@ -91,13 +92,7 @@ private:
     IProfileStore& m_profile;
     CPrivateProfile m_settings{""};
     std::string m_strStartDir;
-    std::string m_strPathOut;
-    std::string m_strExtToKonva;
-    std::string m_strExtFromRs;
-    std::string m_strPathCodVal;
-    std::string m_strPathBS20;
-    std::string m_strPathZAKS;
-    std::string m_strPathBIK;
+    CStartupSettings m_values;  // the folder, the extensions and the directory paths
     bool m_bNoCurrencyCheck = false;
     bool m_bNoBalanceCheck = false;
     int m_nElectrNumber = 1;
