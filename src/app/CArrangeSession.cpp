@@ -148,7 +148,8 @@ std::string CArrangeSession::LoadFilterDescription() const {
 bool CArrangeSession::ReadRecords(const std::string& strPath, const MessageSink& sink,
                                   std::vector<CLoadedRecord>& records) const {
     const std::unique_ptr<std::FILE, CFileCloser> pFile(std::fopen(strPath.c_str(), "rb"));
-    if (!pFile || std::filesystem::is_directory(strPath)) {
+    std::error_code error;
+    if (!pFile || std::filesystem::is_directory(strPath, error)) {
         return false;
     }
     const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
