@@ -1,7 +1,6 @@
 #include "directories/CAccountKey.h"
 
 #include <array>
-#include <string>
 
 namespace {
 
@@ -11,11 +10,11 @@ constexpr std::array<int, 3> kWeights{7, 1, 3};
 
 // Three characters that stand for the institution: a settlement centre of the Bank of Russia
 // (characters 7-8 of the BIC are "00") is 0 and characters 5-6, any other bank characters 7-9.
-std::string InstitutionNumber(std::string_view bic) {
+std::array<char, 3> InstitutionNumber(std::string_view bic) {
     if (bic.substr(6, 2) == "00") {
-        return "0" + std::string(bic.substr(4, 2));
+        return {'0', bic[4], bic[5]};
     }
-    return std::string(bic.substr(6, 3));
+    return {bic[6], bic[7], bic[8]};
 }
 
 // The character's code read as a signed byte, so that a code above 127 counts below zero.
@@ -29,10 +28,12 @@ bool CheckAccountKey(std::string_view account, std::string_view bic) {
     if (bic.size() != kBicLength || account.size() != kAccountLength) {
         return false;
     }
-    const std::string text = InstitutionNumber(bic) + std::string(account);
+    // The weights run over the institution number followed by the account, 23 characters.
+    const std::array<char, 3> institution = InstitutionNumber(bic);
     int nSum = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        nSum += kWeights[i % kWeights.size()] * CharValue(text[i]);
+    for (std::size_t i = 0; i < institution.size() + account.size(); ++i) {
+        const char c = i < institution.size() ? institution[i] : account[i - institution.size()];
+        nSum += kWeights[i % kWeights.size()] * CharValue(c);
     }
     return nSum % 10 == 0;
 }
