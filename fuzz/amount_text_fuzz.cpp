@@ -23,17 +23,15 @@ std::string WithoutApostrophes(std::string_view text) {
 // With no apostrophe in the field, those of the text part the roubles into groups of three from
 // the point, the first group of one to three characters.
 void CheckGroups(std::string_view grouped) {
-    const std::string_view roubles = grouped.substr(0, grouped.size() - 3);
-    std::size_t nGroupEnd = roubles.size();
-    for (std::size_t nMark = roubles.rfind('\''); nMark != std::string_view::npos; nMark = roubles.rfind('\'', nMark - 1)) {
-        FUZZ_CHECK(nGroupEnd - nMark == 4);
-        nGroupEnd = nMark;
-        if (nMark == 0) {
-            break;
-        }
+    std::string_view roubles = grouped.substr(0, grouped.size() - 3);
+    roubles.remove_prefix(std::min(roubles.find_first_not_of(' '), roubles.size()));
+    bool bGrouped = false;
+    for (std::size_t nMark = roubles.rfind('\''); nMark != std::string_view::npos; nMark = roubles.rfind('\'')) {
+        FUZZ_CHECK(roubles.size() - nMark == 4);
+        roubles = roubles.substr(0, nMark);
+        bGrouped = true;
     }
-    const std::size_t nFirst = roubles.find_first_not_of(' ');
-    FUZZ_CHECK(nFirst == std::string_view::npos ? nGroupEnd == roubles.size() : nGroupEnd - nFirst >= 1 && nGroupEnd - nFirst <= 3);
+    FUZZ_CHECK(roubles.size() <= 3 && (!bGrouped || !roubles.empty()));
 }
 
 void CheckAmount(std::string_view amount) {

@@ -95,7 +95,8 @@ void CheckStartupReads(const CPrivateProfile& ini, const CProfileText& text) {
         {&kKeyBS20, &settings.m_strPathBS20},         {&kKeyZAKS, &settings.m_strPathZAKS},
         {&kKeyBIK, &settings.m_strPathBIK}};
     for (const auto& [pKey, pRead] : reads) {
-        const std::string strFull = text.Find(pKey->m_strSection, pKey->m_strKey).value_or(std::string(pKey->m_strDefault));
+        const std::string strFull =
+            text.Find(pKey->m_strSection, pKey->m_strKey).value_or(std::string(pKey->m_strDefault));
         FUZZ_CHECK(*pRead == strFull.substr(0, kStartupBufferSize - 1));
     }
 }
