@@ -33,8 +33,9 @@ for corpus in "$source"/fuzz/corpus/*/; do
   log="$build/fuzz-work/$target.log"
   if "$build/fuzz/$target" "${limit[@]}" -timeout=30 -artifact_prefix="$build/fuzz-artifacts/$target-" \
        "${inputs[@]}" >"$log" 2>&1; then
-    printf '%-20s %s | %s\n' "$target" "$(grep -E '^Done [0-9]+ runs' "$log")" \
-      "$(grep -E '^#[0-9]+' "$log" | tail -n 1)"
+    printf '%-20s %s | %s | %s edges instrumented\n' "$target" "$(grep -E '^Done [0-9]+ runs' "$log")" \
+      "$(grep -E '^#[0-9]+' "$log" | tail -n 1)" \
+      "$(sed -nE 's/.*\(([0-9]+) inline 8-bit counters.*/\1/p' "$log" | head -n 1)"
   else
     printf '%-20s FAILED, log %s\n' "$target" "$log"
     grep -E 'ERROR|property broken|SUMMARY|Test unit written' "$log" | head -n 8
