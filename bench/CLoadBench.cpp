@@ -1,8 +1,8 @@
 // Reading and checking the payment file, against plain reading of the same bytes, and writing it.
 #include "CBenchWorkspace.h"
 
-#include "app/CArrangeSession.h"
-#include "app/CMemoryProfileStore.h"
+#include "session/CArrangeSession.h"
+#include "settings/CMemoryProfileStore.h"
 #include "records/CRecordChecks.h"
 #include "records/CRecordReader.h"
 #include "records/CRecordWriter.h"

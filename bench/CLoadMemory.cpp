@@ -2,8 +2,8 @@
 // and checked, beside the size of the file and of the directories loaded before it.
 #include "CBenchWorkspace.h"
 
-#include "app/CArrangeSession.h"
-#include "app/CMemoryProfileStore.h"
+#include "session/CArrangeSession.h"
+#include "settings/CMemoryProfileStore.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -4,9 +4,9 @@
 #include "CScratchFolder.h"
 #include "FuzzCheck.h"
 
-#include "app/CProfileText.h"
-#include "app/CSettingsKeys.h"
-#include "app/CStartupSettings.h"
+#include "settings/CProfileText.h"
+#include "settings/CSettingsKeys.h"
+#include "settings/CStartupSettings.h"
 
 #include <algorithm>
 #include <cstddef>

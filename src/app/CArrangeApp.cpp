@@ -1,7 +1,7 @@
 #include "app/CArrangeApp.h"
 
-#include "app/CArrangeSession.h"
-#include "app/INotificationLauncher.h"
+#include "session/CArrangeSession.h"
+#include "ui/services/INotificationLauncher.h"
 #include "ui/CArrangeDlg.h"
 
 #include <QCoreApplication>

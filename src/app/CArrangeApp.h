@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CServices.h"
+#include "ui/services/CServices.h"
 
 #include <QTranslator>
 

@@ -1,11 +1,11 @@
 #include "app/CArrangeApp.h"
-#include "app/CQSettingsProfileStore.h"
-#include "app/CQtClipboard.h"
-#include "app/CQtClock.h"
-#include "app/CQtDialogRunner.h"
-#include "app/CQtFileChooser.h"
-#include "app/CQtMessageBoxService.h"
-#include "app/CQtNotificationLauncher.h"
+#include "ui/services/CQSettingsProfileStore.h"
+#include "ui/services/CQtClipboard.h"
+#include "ui/services/CQtClock.h"
+#include "ui/services/CQtDialogRunner.h"
+#include "ui/services/CQtFileChooser.h"
+#include "ui/services/CQtMessageBoxService.h"
+#include "ui/services/CQtNotificationLauncher.h"
 
 #include <QApplication>
 

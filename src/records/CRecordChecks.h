@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CMessage.h"
+#include "records/CMessage.h"
 #include "directories/CDirectories.h"
 
 #include <string>

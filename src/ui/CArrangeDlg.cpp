@@ -1,7 +1,7 @@
 #include "ui/CArrangeDlg.h"
 
-#include "app/IClock.h"
-#include "app/IMessageBoxService.h"
+#include "ui/services/IClock.h"
+#include "ui/services/IMessageBoxService.h"
 #include "ui/CAppIcon.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"

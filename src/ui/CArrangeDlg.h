@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CArrangeSession.h"
-#include "app/CServices.h"
+#include "session/CArrangeSession.h"
+#include "ui/services/CServices.h"
 
 #include <QDialog>
 

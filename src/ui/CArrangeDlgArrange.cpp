@@ -3,8 +3,8 @@
 
 #include "ui/CArrangeDlg.h"
 
-#include "app/IMessageBoxService.h"
-#include "app/IProfileStore.h"
+#include "ui/services/IMessageBoxService.h"
+#include "settings/IProfileStore.h"
 #include "arrange/CReplayPlan.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CNumberDlg.h"

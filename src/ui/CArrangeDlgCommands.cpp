@@ -2,9 +2,9 @@
 
 #include "ui/CArrangeDlg.h"
 
-#include "app/IDialogRunner.h"
-#include "app/IFileChooser.h"
-#include "app/IMessageBoxService.h"
+#include "ui/services/IDialogRunner.h"
+#include "ui/services/IFileChooser.h"
+#include "ui/services/IMessageBoxService.h"
 #include "ui/CConfirmDlg.h"
 #include "ui/CDocumentListView.h"
 

@@ -3,10 +3,10 @@
 
 #include "ui/CArrangeDlg.h"
 
-#include "app/IClipboard.h"
-#include "app/IClock.h"
-#include "app/IDialogRunner.h"
-#include "app/IMessageBoxService.h"
+#include "ui/services/IClipboard.h"
+#include "ui/services/IClock.h"
+#include "ui/services/IDialogRunner.h"
+#include "ui/services/IMessageBoxService.h"
 #include "records/CCodePage866.h"
 #include "ui/CSettingsDlg.h"
 

@@ -1,7 +1,7 @@
 #include "ui/CNumberDlg.h"
 
-#include "app/IDialogRunner.h"
-#include "app/IMessageBoxService.h"
+#include "ui/services/IDialogRunner.h"
+#include "ui/services/IMessageBoxService.h"
 #include "ui/CDialogUnits.h"
 
 #include <QKeyEvent>

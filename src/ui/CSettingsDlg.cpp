@@ -1,8 +1,8 @@
 #include "ui/CSettingsDlg.h"
 
-#include "app/CSettingsKeys.h"
-#include "app/IFileChooser.h"
-#include "app/IMessageBoxService.h"
+#include "settings/CSettingsKeys.h"
+#include "ui/services/IFileChooser.h"
+#include "ui/services/IMessageBoxService.h"
 #include "ui/CDialogUnits.h"
 
 #include <QDir>

@@ -3,11 +3,11 @@
 // Small and read-only file systems are tmpfs mounts in a mount namespace of the test process, so
 // nothing is seen outside it.
 
-#include "app/CArrangeSession.h"
-#include "app/CMemoryProfileStore.h"
+#include "session/CArrangeSession.h"
+#include "settings/CMemoryProfileStore.h"
 #include "records/CRecordReader.h"
 #include "records/CRecordWriter.h"
-#include "../app/CTempFolder.h"
+#include "support/CTempFolder.h"
 
 #include <gtest/gtest.h>
 

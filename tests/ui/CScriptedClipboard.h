@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CTestTranscript.h"
-#include "app/IClipboard.h"
+#include "ui/services/IClipboard.h"
 
 // Holds the text it is given, as the clipboard would, and records "clipboard set".
 class CScriptedClipboard : public IClipboard {

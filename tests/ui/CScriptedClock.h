@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/IClock.h"
+#include "ui/services/IClock.h"
 
 // A clock that shows the date it is set to.
 class CScriptedClock : public IClock {

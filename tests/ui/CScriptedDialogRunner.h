@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CTestTranscript.h"
-#include "app/IDialogRunner.h"
+#include "ui/services/IDialogRunner.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CTestTranscript.h"
-#include "app/IFileChooser.h"
+#include "ui/services/IFileChooser.h"
 
 #include <deque>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CTestTranscript.h"
-#include "app/INotificationLauncher.h"
+#include "ui/services/INotificationLauncher.h"
 
 // Records "start <program> | <arg> | <arg> ..." instead of starting anything.
 class CScriptedLauncher : public INotificationLauncher {

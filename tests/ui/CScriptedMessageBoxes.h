@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CTestTranscript.h"
-#include "app/IMessageBoxService.h"
+#include "ui/services/IMessageBoxService.h"
 
 #include <QCoreApplication>
 #include <deque>

@@ -7,8 +7,8 @@
 #include "CScriptedLauncher.h"
 #include "CScriptedMessageBoxes.h"
 #include "CTestTranscript.h"
-#include "app/CMemoryProfileStore.h"
-#include "app/CServices.h"
+#include "settings/CMemoryProfileStore.h"
+#include "ui/services/CServices.h"
 
 // One of every scripted service over one transcript, and the profile in memory.
 class CScriptedServices {

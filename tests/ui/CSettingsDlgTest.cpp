@@ -1,7 +1,7 @@
 #include "CScriptedFileChooser.h"
 #include "CScriptedMessageBoxes.h"
-#include "app/CPrivateProfile.h"
-#include "app/CSettingsKeys.h"
+#include "settings/CPrivateProfile.h"
+#include "settings/CSettingsKeys.h"
 #include "ui/CSettingsDlg.h"
 
 #include <QClipboard>

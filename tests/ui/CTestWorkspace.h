@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CPrivateProfile.h"
+#include "settings/CPrivateProfile.h"
 #include "directories/CAccountKey.h"
 #include "records/CRecordLayout.h"
 

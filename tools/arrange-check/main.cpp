@@ -6,10 +6,10 @@
 //
 // Exit status: 0 when no record is marked, 1 when one is, 2 when the file cannot be opened or the
 // arguments are wrong.
-#include "CAmountTotal.h"
+#include "records/CAmountTotal.h"
 
-#include "app/CArrangeSession.h"
-#include "app/CMemoryProfileStore.h"
+#include "session/CArrangeSession.h"
+#include "settings/CMemoryProfileStore.h"
 #include "records/CCodePage866.h"
 #include "records/CRecordLayout.h"
 

@@ -1,8 +1,0 @@
-#include "app/CQtClipboard.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-
-void CQtClipboard::SetText(const QString& strText) {
-    QGuiApplication::clipboard()->setText(strText, QClipboard::Clipboard);
-}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/IClock.h"
-
-// The system clock, local time.
-class CQtClock : public IClock {
-public:
-    QDate Today() const override { return QDate::currentDate(); }
-};

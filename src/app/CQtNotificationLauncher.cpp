@@ -1,8 +1,0 @@
-#include "app/CQtNotificationLauncher.h"
-
-#include <QProcess>
-
-void CQtNotificationLauncher::StartDetached(const QString& strProgram, const QStringList& args) {
-    // A failed start is not reported to the operator.
-    QProcess::startDetached(strProgram, args);
-}

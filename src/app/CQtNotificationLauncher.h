@@ -1,9 +1,0 @@
-#pragma once
-
-#include "app/INotificationLauncher.h"
-
-// Starts the program as a detached QProcess.
-class CQtNotificationLauncher : public INotificationLauncher {
-public:
-    void StartDetached(const QString& strProgram, const QStringList& args) override;
-};

@@ -1,0 +1,260 @@
+#include "session/CArrangeSession.h"
+
+#include "settings/IProfileStore.h"
+#include "settings/CSettingsKeys.h"
+#include "records/CRecordChecks.h"
+#include "records/CRecordReader.h"
+#include "records/CRecordWriter.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <utility>
+
+namespace {
+
+constexpr const char* kNoPathCaption = "Не указан путь у файлу";
+
+struct CDirectorySetting {
+    EDirectory m_nDirectory;
+    const char* m_szNoPathText;     // the warning when its path is empty
+    const char* m_szCannotLoadText; // the message when its file cannot be opened
+};
+
+// In the order of the start-up warnings: currency codes, balance accounts, BIC, closed accounts.
+constexpr CDirectorySetting kWarningOrder[] = {
+    {EDirectory::CurrencyCodes, "Файл со списком валют не указан! Проверка на код валюты будет отключена.",
+     "Не могу загрузить файл кодов валют! Файл: "},
+    {EDirectory::BalanceAccounts,
+     "Файл со списком балансовых счетов 2-го порядка не указан! Проверка на балансовые счета будет отключена.",
+     "Не могу загрузить файл балансовый счетов! Файл: "},
+    {EDirectory::BicDirectory, "Файл со списком БИКов не указан! Проверка на БИК будет отключена.",
+     "Не могу загрузить файл с БИКами! Файл: "},
+    {EDirectory::ClosedAccounts,
+     "Файл со списком закртытых счетов не указан! Проверка на закрытые счета будет отключена.",
+     "Не могу загрузить файл закрытых счетов! Файл: "},
+};
+
+// The order in which the directories load.
+constexpr EDirectory kLoadOrder[] = {EDirectory::CurrencyCodes, EDirectory::BalanceAccounts,
+                                     EDirectory::ClosedAccounts, EDirectory::BicDirectory};
+
+const CDirectorySetting& SettingOf(EDirectory directory) {
+    for (const CDirectorySetting& setting : kWarningOrder) {
+        if (setting.m_nDirectory == directory) {
+            return setting;
+        }
+    }
+    return kWarningOrder[0];
+}
+
+struct CFileCloser {
+    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
+};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::vector<std::string> Words(const std::string& strText) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : strText + ' ') {
+        if (!IsBlank(c)) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(std::exchange(word, {}));
+        }
+    }
+    return words;
+}
+
+// The folder part of a path, its separator kept.
+std::string FolderOf(const std::string& strPath) {
+    const std::size_t nSlash = strPath.find_last_of('/');
+    return nSlash == std::string::npos ? std::string() : strPath.substr(0, nSlash + 1);
+}
+
+}  // namespace
+
+CArrangeSession::CArrangeSession(IProfileStore& profile) : m_profile(profile) {}
+
+void CArrangeSession::Startup(const std::string& strStartDir, int nTodayDay, const MessageSink& sink) {
+    ReadSettings(strStartDir);
+    WarnEmptyPaths(sink);
+    ResetDayCounter(nTodayDay);
+    LoadDirectories(sink);
+}
+
+void CArrangeSession::ReadSettings(const std::string& strStartDir) {
+    m_strStartDir = strStartDir;
+    m_settings = CPrivateProfile(strStartDir + kSettingsFileName);
+    m_values = ReadStartupSettings(m_settings);
+}
+
+const std::string& CArrangeSession::DirectoryPath(EDirectory directory) const {
+    switch (directory) {
+        case EDirectory::CurrencyCodes: return m_values.m_strPathCodVal;
+        case EDirectory::BalanceAccounts: return m_values.m_strPathBS20;
+        case EDirectory::ClosedAccounts: return m_values.m_strPathZAKS;
+        case EDirectory::BicDirectory: break;
+    }
+    return m_values.m_strPathBIK;
+}
+
+// A directory that cannot be used turns its check off; the closed accounts and the BIC directory
+// need no flag, their checks skip an empty list.
+void CArrangeSession::TurnCheckOff(EDirectory directory) {
+    if (directory == EDirectory::CurrencyCodes) {
+        m_bNoCurrencyCheck = true;
+    } else if (directory == EDirectory::BalanceAccounts) {
+        m_bNoBalanceCheck = true;
+    }
+}
+
+void CArrangeSession::WarnEmptyPaths(const MessageSink& sink) {
+    for (const CDirectorySetting& setting : kWarningOrder) {
+        if (DirectoryPath(setting.m_nDirectory).empty()) {
+            TurnCheckOff(setting.m_nDirectory);
+            sink({setting.m_szNoPathText, kNoPathCaption, EMessageIcon::Warning, EMessageButtons::Ok}, 0);
+        }
+    }
+}
+
+void CArrangeSession::ResetDayCounter(int nTodayDay) {
+    m_nElectrNumber = ::ResetDayCounter(m_settings, nTodayDay);
+}
+
+void CArrangeSession::LoadDirectories(const MessageSink& sink) {
+    for (const EDirectory directory : kLoadOrder) {
+        const std::string& strPath = DirectoryPath(directory);
+        if (strPath.empty() || m_directories.Load(directory, strPath)) {
+            continue;
+        }
+        TurnCheckOff(directory);
+        sink({SettingOf(directory).m_szCannotLoadText + strPath, "", EMessageIcon::None, EMessageButtons::Ok}, 0);
+    }
+}
+
+std::string CArrangeSession::LoadFolder() const {
+    return m_values.m_strPathOut.empty() ? m_strStartDir : m_values.m_strPathOut;
+}
+
+std::string CArrangeSession::LoadFilterDescription() const {
+    return "Файлы отправки (*." + m_values.m_strExtFromRs + ")";
+}
+
+bool CArrangeSession::ReadRecords(const std::string& strPath, const MessageSink& sink,
+                                  std::vector<CLoadedRecord>& records) const {
+    const std::unique_ptr<std::FILE, CFileCloser> pFile(std::fopen(strPath.c_str(), "rb"));
+    std::error_code error;
+    if (!pFile || std::filesystem::is_directory(strPath, error)) {
+        return false;
+    }
+    const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
+    CRecordReader reader(pFile.get());
+    std::string strLine;
+    CRecordReader::EStatus status;
+    while ((status = reader.ReadRecord(strLine)) == CRecordReader::EStatus::Record) {
+        const int nLine = static_cast<int>(records.size()) + 1;
+        const std::vector<CMessage> messages = checks.Check(strLine, nLine);
+        for (const CMessage& msg : messages) {
+            sink(msg, nLine);
+        }
+        records.push_back({std::move(strLine), !messages.empty()});
+    }
+    return status == CRecordReader::EStatus::End;
+}
+
+bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& sink) {
+    if (!CheckFile(strPath, sink)) {
+        return false;
+    }
+    LearnPathOut(strPath);
+    return true;
+}
+
+bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& sink) {
+    std::vector<CLoadedRecord> records;
+    if (!ReadRecords(strPath, sink, records)) {
+        sink(CannotOpenMessage(strPath), 0);
+        return false;
+    }
+    m_strOutBase = FileTitle(strPath);
+    std::error_code error;
+    m_strOutDir = FolderOf(std::filesystem::absolute(strPath, error).string());
+    m_documents.Clear();
+    std::uint32_t nLine = 0;
+    for (CLoadedRecord& record : records) {
+        m_documents.AppendRecord(std::move(record.m_strRecord), ++nLine, record.m_bFailed);
+    }
+    m_documents.SetCurRow(0);
+    m_nLoadedCount = m_documents.RowCount();
+    return true;
+}
+
+// The folder of payment files is learned from the first file loaded while the setting is empty.
+void CArrangeSession::LearnPathOut(const std::string& strPath) {
+    if (!m_values.m_strPathOut.empty()) {
+        return;
+    }
+    std::error_code error;
+    m_values.m_strPathOut = FolderOf(std::filesystem::absolute(strPath, error).string());
+    WriteSetting(m_settings, kKeyPathOut, m_values.m_strPathOut);
+}
+
+std::string CArrangeSession::OutputPath() const {
+    return m_strOutDir + OutputFileName(m_strOutBase, m_values.m_strExtToKonva);
+}
+
+CArrangeSession::ESaveResult CArrangeSession::Save(const MessageSink& sink) {
+    if (m_documents.RowCount() == 0) {
+        return ESaveResult::NothingToSave;
+    }
+    if (!WriteRecords(OutputPath(), m_documents.Records(), m_nElectrNumber)) {
+        sink(CannotOpenMessage(OutputFileName(m_strOutBase, m_values.m_strExtToKonva)), 0);
+        return ESaveResult::OutputFailed;
+    }
+    m_profile.WriteString(kProfileSection, kProfileLastActions, FormatLastActions(m_documents.ActionLog()));
+    m_profile.WriteInt(kProfileSection, kProfileLastNumDocs, m_nLoadedCount);
+    WriteSetting(m_settings, kKeyElectrNumber, m_nElectrNumber);
+    return ESaveResult::Saved;
+}
+
+std::optional<CArrangeSession::CNotification> CArrangeSession::Notification(const std::string& strSendExePath) const {
+    const std::string strSendUser = ReadSetting(m_settings, kKeySendUser, kDialogBufferSize);
+    const std::vector<std::string> words = Words(strSendUser);
+    if (words.empty() || strSendExePath.empty()) {
+        return std::nullopt;
+    }
+    CNotification notification{strSendExePath, {"Внимание! Отправка сформирована."}};
+    notification.m_vArgs.insert(notification.m_vArgs.end(), words.begin(), words.end());
+    return notification;
+}
+
+std::string FindSendExe(const std::string& strStartDir, const std::string& strPathVariable) {
+    constexpr const char* kName = "send.exe";
+    constexpr std::size_t kMaxPath = 260;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(strStartDir + kName, error)) {
+        return std::filesystem::absolute(strStartDir + kName, error).string();
+    }
+    std::istringstream folders(strPathVariable);
+    std::string strFolder;
+    while (std::getline(folders, strFolder, ':')) {
+        if (strFolder.empty()) {
+            continue;
+        }
+        const char cLast = strFolder.back();
+        const std::string strCandidate = strFolder + (cLast == '/' ? "" : "/") + kName;
+        if (strCandidate.size() <= kMaxPath && std::filesystem::is_regular_file(strCandidate, error)) {
+            return std::filesystem::absolute(strCandidate, error).string();
+        }
+    }
+    return {};
+}
+
+CMessage CannotOpenMessage(const std::string& strName) {
+    return {"Не могу открыть файл " + strName, "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "records/CMessage.h"
+#include "settings/CPrivateProfile.h"
+#include "settings/CStartupSettings.h"
+#include "arrange/CDocumentSet.h"
+#include "directories/CDirectories.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class IProfileStore;
+
+// Everything the main window holds that needs no window: the settings read at start, the
+// directories and check flags, the document set, the counters, and the load and save commands.
+// The window asks it what to do and shows what it decides; the command-line checker uses the
+// same reads and checks without writing anything.
+class CArrangeSession {
+public:
+    // A message for the operator; nLine is the record's line number, 0 for other messages.
+    using MessageSink = std::function<void(const CMessage& msg, int nLine)>;
+
+    explicit CArrangeSession(IProfileStore& profile);
+
+    // Start-up, in the order the window runs it: the settings of strStartDir + "Dolmant.ini"
+    // (strStartDir ends with a separator), a warning for every directory without a path, the day
+    // counter for today's day of the month (1-31), then the directories themselves.
+    void Startup(const std::string& strStartDir, int nTodayDay, const MessageSink& sink);
+    void ReadSettings(const std::string& strStartDir);
+    void WarnEmptyPaths(const MessageSink& sink);
+    void ResetDayCounter(int nTodayDay);
+    void LoadDirectories(const MessageSink& sink);
+
+    // The folder and the extension the load dialog opens on, and its first filter's description.
+    std::string LoadFolder() const;
+    const std::string& ExtFromRs() const { return m_values.m_strExtFromRs; }
+    std::string LoadFilterDescription() const;
+
+    // Reads and checks a payment file into the document set, each check message going to sink
+    // while its record is read, and names the arranged file after it. When the file cannot be
+    // opened or read to its end, sink gets "Не могу открыть файл ..." and the set, its log and the
+    // output name stay as they were. Writes nothing.
+    bool CheckFile(const std::string& strPath, const MessageSink& sink);
+    // The load command: CheckFile, and the first folder loaded from becomes PathOut while that
+    // setting is empty.
+    bool LoadFile(const std::string& strPath, const MessageSink& sink);
+
+    // The save, once the operator has confirmed it: the arranged file beside the loaded one, then
+    // LastActions and LastNumDocs in the profile and the next ElectrNumber in the settings file.
+    enum class ESaveResult { Saved, NothingToSave, OutputFailed };
+    ESaveResult Save(const MessageSink& sink);
+    std::string OutputPath() const;
+
+    // The program and arguments that tell SendUser that the dispatch is formed; none when the
+    // program was not found or SendUser is blank. SendUser is read afresh from the settings file.
+    struct CNotification {
+        std::string m_strProgram;
+        std::vector<std::string> m_vArgs;
+    };
+    std::optional<CNotification> Notification(const std::string& strSendExePath) const;
+
+    // The settings dialog's values taking effect at once.
+    void SetPathOut(std::string strPathOut) { m_values.m_strPathOut = std::move(strPathOut); }
+    void SetExtToKonva(std::string strExt) { m_values.m_strExtToKonva = std::move(strExt); }
+    void SetExtFromRs(std::string strExt) { m_values.m_strExtFromRs = std::move(strExt); }
+
+    CDocumentSet& Documents() { return m_documents; }
+    const CDocumentSet& Documents() const { return m_documents; }
+    const CDirectories& Directories() const { return m_directories; }
+    CPrivateProfile& Settings() { return m_settings; }
+    IProfileStore& Profile() { return m_profile; }
+    const std::string& StartDir() const { return m_strStartDir; }
+    const std::string& PathOut() const { return m_values.m_strPathOut; }
+    const std::string& ExtToKonva() const { return m_values.m_strExtToKonva; }
+    int ElectrNumber() const { return m_nElectrNumber; }
+    int LoadedCount() const { return m_nLoadedCount; }
+    bool NoCurrencyCheck() const { return m_bNoCurrencyCheck; }
+    bool NoBalanceCheck() const { return m_bNoBalanceCheck; }
+
+private:
+    struct CLoadedRecord {
+        std::string m_strRecord;
+        bool m_bFailed;
+    };
+    const std::string& DirectoryPath(EDirectory directory) const;
+    void TurnCheckOff(EDirectory directory);
+    bool ReadRecords(const std::string& strPath, const MessageSink& sink, std::vector<CLoadedRecord>& records) const;
+    void LearnPathOut(const std::string& strPath);
+
+    IProfileStore& m_profile;
+    CPrivateProfile m_settings{""};
+    std::string m_strStartDir;
+    CStartupSettings m_values;  // the folder, the extensions and the directory paths
+    bool m_bNoCurrencyCheck = false;
+    bool m_bNoBalanceCheck = false;
+    int m_nElectrNumber = 1;
+    CDirectories m_directories;
+    CDocumentSet m_documents;
+    std::string m_strOutBase;
+    std::string m_strOutDir;
+    int m_nLoadedCount = 0;
+};
+
+// The full path of "send.exe": in strStartDir, else in the first folder of strPathVariable (the
+// PATH value) that holds it; empty when none does.
+std::string FindSendExe(const std::string& strStartDir, const std::string& strPathVariable);
+
+// "Не могу открыть файл " and the file's name, as the load and the save report it.
+CMessage CannotOpenMessage(const std::string& strName);

@@ -1,0 +1,27 @@
+#include "settings/CStartupSettings.h"
+
+#include "settings/CSettingsKeys.h"
+
+CStartupSettings ReadStartupSettings(const CPrivateProfile& ini) {
+    CStartupSettings settings;
+    settings.m_strPathOut = ReadSetting(ini, kKeyPathOut, kStartupBufferSize);
+    settings.m_strExtToKonva = ReadSetting(ini, kKeyExtToKonva, kStartupBufferSize);
+    settings.m_strExtFromRs = ReadSetting(ini, kKeyExtFromRs, kStartupBufferSize);
+    settings.m_strPathCodVal = ReadSetting(ini, kKeyCodVal, kStartupBufferSize);
+    settings.m_strPathBS20 = ReadSetting(ini, kKeyBS20, kStartupBufferSize);
+    settings.m_strPathZAKS = ReadSetting(ini, kKeyZAKS, kStartupBufferSize);
+    settings.m_strPathBIK = ReadSetting(ini, kKeyBIK, kStartupBufferSize);
+    return settings;
+}
+
+// Every save of the day goes on where the last one stopped; the first start of a new day begins
+// again at 1.
+int ResetDayCounter(CPrivateProfile& ini, int nTodayDay) {
+    const int nStored = ReadSetting(ini, kKeyElectrNumber);
+    if (ReadSetting(ini, kKeyDay) == nTodayDay) {
+        return nStored;
+    }
+    WriteSetting(ini, kKeyDay, nTodayDay);
+    WriteSetting(ini, kKeyElectrNumber, 1);
+    return 1;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "settings/CPrivateProfile.h"
+
+#include <string>
+
+// The texts the main window takes from "Dolmant.ini" when it starts.
+struct CStartupSettings {
+    std::string m_strPathOut;
+    std::string m_strExtToKonva;
+    std::string m_strExtFromRs;
+    std::string m_strPathCodVal;
+    std::string m_strPathBS20;
+    std::string m_strPathZAKS;
+    std::string m_strPathBIK;
+};
+
+// The folder and extensions of section "Dolmant", then the four directory paths of "NSI", each with
+// its default and cut to 915 characters.
+CStartupSettings ReadStartupSettings(const CPrivateProfile& ini);
+
+// The number the next saved record gets: ElectrNumber (default 1), restarted on a new day. When the
+// stored Day (default 0) differs from nTodayDay, today's day of the month (1-31; month and year do
+// not count), it writes Day = nTodayDay, then ElectrNumber = "1", and gives 1. The first write
+// creates the file when it is missing; a failed write is not reported and changes nothing else.
+int ResetDayCounter(CPrivateProfile& ini, int nTodayDay);

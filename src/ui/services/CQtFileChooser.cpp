@@ -1,0 +1,18 @@
+#include "ui/services/CQtFileChooser.h"
+
+#include <QFileDialog>
+
+std::optional<QString> CQtFileChooser::DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
+                                                          const QStringList& filters) {
+    QFileDialog dlg(pOwner, QString(), strFolder);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setNameFilters(filters);
+#ifndef Q_OS_WIN
+    // Qt's own dialog speaks the loaded Russian translation; a desktop's native one need not.
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+#endif
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dlg.selectedFiles().constFirst();
+}

@@ -1,0 +1,64 @@
+#include "ui/services/CQtMessageBoxService.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(EMessageIcon nIcon) {
+    switch (nIcon) {
+    case EMessageIcon::Error: return QMessageBox::Critical;
+    case EMessageIcon::Warning: return QMessageBox::Warning;
+    case EMessageIcon::Question: return QMessageBox::Question;
+    case EMessageIcon::Information: return QMessageBox::Information;
+    case EMessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Adds one standard button under its Russian text; the translation of the standard texts varies
+// between Qt versions, the texts the operator knows do not.
+void AddButton(QMessageBox& box, QMessageBox::StandardButton nButton, const char* szText) {
+    box.addButton(nButton)->setText(QString::fromUtf8(szText));
+}
+
+void AddButtons(QMessageBox& box, EMessageButtons nButtons) {
+    switch (nButtons) {
+    case EMessageButtons::Ok:
+        AddButton(box, QMessageBox::Ok, "OK");
+        return;
+    case EMessageButtons::YesNo:
+        AddButton(box, QMessageBox::Yes, "Да");
+        AddButton(box, QMessageBox::No, "Нет");
+        return;
+    case EMessageButtons::YesNoCancel:
+        AddButton(box, QMessageBox::Yes, "Да");
+        AddButton(box, QMessageBox::No, "Нет");
+        AddButton(box, QMessageBox::Cancel, "Отмена");
+        return;
+    }
+}
+
+EMessageAnswer ToAnswer(int nButton) {
+    switch (nButton) {
+    case QMessageBox::Yes: return EMessageAnswer::Yes;
+    case QMessageBox::No: return EMessageAnswer::No;
+    case QMessageBox::Cancel: return EMessageAnswer::Cancel;
+    default: return EMessageAnswer::Ok;
+    }
+}
+
+}  // namespace
+
+EMessageAnswer CQtMessageBoxService::Show(QWidget* pOwner, const CMessage& msg) {
+    const std::string strAppName = QCoreApplication::applicationName().toStdString();
+    // Before the main window is on screen its messages stand in the middle of the screen.
+    QMessageBox box(pOwner && pOwner->isVisible() ? pOwner : nullptr);
+    box.setWindowTitle(QString::fromStdString(ShownCaption(msg, strAppName)));
+    box.setText(QString::fromStdString(msg.m_strText));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(ToQtIcon(msg.m_nIcon));
+    AddButtons(box, msg.m_nButtons);
+    return ToAnswer(box.exec());
+}

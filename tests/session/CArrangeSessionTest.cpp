@@ -1,0 +1,230 @@
+#include "session/CArrangeSession.h"
+#include "settings/CMemoryProfileStore.h"
+#include "records/CRecordWriter.h"
+#include "support/CTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct CSeen {
+    CMessage m_msg;
+    int m_nLine;
+    bool operator==(const CSeen&) const = default;
+};
+
+void PrintTo(const CSeen& seen, std::ostream* os) {
+    *os << "{line " << seen.m_nLine << ", [" << seen.m_msg.m_strCaption << "] " << seen.m_msg.m_strText << "}";
+}
+
+CMessage Warning(const std::string& strText) {
+    return {strText, "Не указан путь у файлу", EMessageIcon::Warning, EMessageButtons::Ok};
+}
+
+CMessage Plain(const std::string& strText) {
+    return {strText, "", EMessageIcon::None, EMessageButtons::Ok};
+}
+
+// A record that passes every check while no directory is loaded: its accounts and BICs are blank.
+std::string Record(char cMark, const std::string& strAmount) {
+    std::string record(212, ' ');
+    record[0] = cMark;
+    record.replace(136, strAmount.size(), strAmount);
+    return record + "\r\n";
+}
+
+class ArrangeSessionTest : public testing::Test {
+protected:
+    std::string StartDir() const { return m_folder.Path().string() + "/"; }
+    std::string Ini() const { return m_folder.File("Dolmant.ini"); }
+    void WriteIni(const std::string& strText) const { CTempFolder::Write(Ini(), strText); }
+
+    CArrangeSession::MessageSink Sink() {
+        return [this](const CMessage& msg, int nLine) { m_seen.push_back({msg, nLine}); };
+    }
+    // A settings file with every directory set, so that start-up says nothing of them.
+    void WriteIniWithDirectories(const std::string& strExtra = "") {
+        for (const char* szName : {"CODVAL.NSI", "BS20.NSI", "ZAKS20.NSI", "BIC20.NSI"}) {
+            CTempFolder::Write(m_folder.File(szName), "");
+        }
+        WriteIni("[Dolmant]\r\nDay=14\r\nElectrNumber=41\r\n" + strExtra +
+                 "[NSI]\r\nCodVal=" + m_folder.File("CODVAL.NSI") + "\r\nBS20=" + m_folder.File("BS20.NSI") +
+                 "\r\nZAKS=" + m_folder.File("ZAKS20.NSI") + "\r\nBIK=" + m_folder.File("BIC20.NSI") + "\r\n");
+    }
+    std::string WritePayments(const std::string& strName, const std::string& strBytes) const {
+        const std::string strPath = m_folder.File(strName);
+        CTempFolder::Write(strPath, strBytes);
+        return strPath;
+    }
+
+    CTempFolder m_folder;
+    CMemoryProfileStore m_profile;
+    CArrangeSession m_session{m_profile};
+    std::vector<CSeen> m_seen;
+};
+
+TEST_F(ArrangeSessionTest, MissingSettingsFileWarnsOfEveryDirectoryInOrderAndStartsTheDay) {
+    m_session.Startup(StartDir(), 5, Sink());
+    const std::vector<CSeen> expected = {
+        {Warning("Файл со списком валют не указан! Проверка на код валюты будет отключена."), 0},
+        {Warning("Файл со списком балансовых счетов 2-го порядка не указан! Проверка на балансовые счета будет отключена."), 0},
+        {Warning("Файл со списком БИКов не указан! Проверка на БИК будет отключена."), 0},
+        {Warning("Файл со списком закртытых счетов не указан! Проверка на закрытые счета будет отключена."), 0},
+    };
+    EXPECT_EQ(m_seen, expected);
+    EXPECT_TRUE(m_session.NoCurrencyCheck());
+    EXPECT_TRUE(m_session.NoBalanceCheck());
+    EXPECT_EQ(m_session.ExtToKonva(), "ban");
+    EXPECT_EQ(m_session.ExtFromRs(), "out");
+    EXPECT_EQ(m_session.LoadFolder(), StartDir());
+    EXPECT_EQ(m_session.LoadFilterDescription(), "Файлы отправки (*.out)");
+    EXPECT_EQ(m_session.ElectrNumber(), 1);
+    EXPECT_EQ(CTempFolder::Read(Ini()), "[Dolmant]\r\nDay=5\r\nElectrNumber=1\r\n");
+}
+
+TEST_F(ArrangeSessionTest, DirectoriesThatCannotBeOpenedAreReportedInLoadOrderWithTheirPaths) {
+    WriteIni("[NSI]\r\nCodVal=/no/CODVAL.NSI\r\nBS20=/no/BS20.NSI\r\nZAKS=/no/ZAKS20.NSI\r\nBIK=/no/BIC20.NSI\r\n");
+    m_session.Startup(StartDir(), 5, Sink());
+    const std::vector<CSeen> expected = {
+        {Plain("Не могу загрузить файл кодов валют! Файл: /no/CODVAL.NSI"), 0},
+        {Plain("Не могу загрузить файл балансовый счетов! Файл: /no/BS20.NSI"), 0},
+        {Plain("Не могу загрузить файл закрытых счетов! Файл: /no/ZAKS20.NSI"), 0},
+        {Plain("Не могу загрузить файл с БИКами! Файл: /no/BIC20.NSI"), 0},
+    };
+    EXPECT_EQ(m_seen, expected);
+    EXPECT_TRUE(m_session.NoCurrencyCheck());
+    EXPECT_TRUE(m_session.NoBalanceCheck());
+}
+
+TEST_F(ArrangeSessionTest, SameDayKeepsTheCounterAndLoadedDirectoriesKeepTheirChecks) {
+    WriteIniWithDirectories();
+    m_session.Startup(StartDir(), 14, Sink());
+    EXPECT_TRUE(m_seen.empty());
+    EXPECT_EQ(m_session.ElectrNumber(), 41);
+    EXPECT_FALSE(m_session.NoCurrencyCheck());
+    EXPECT_FALSE(m_session.NoBalanceCheck());
+}
+
+TEST_F(ArrangeSessionTest, LoadChecksEveryRecordAndLearnsTheFolder) {
+    m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
+    const std::string strPath = WritePayments(
+        "0412.out", Record('a', "000000000000123456") + "short\r\n" + Record('c', "000000000000000001") + "tail");
+    ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
+    const std::vector<CSeen> expected = {
+        {{"Неверная длина строки !\n       Строка № 2", "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 2}};
+    EXPECT_EQ(m_seen, expected);
+    const CDocumentSet& documents = m_session.Documents();
+    ASSERT_EQ(documents.RowCount(), 3);
+    EXPECT_EQ(documents.Record(1), "short\r\n");
+    EXPECT_EQ(std::vector<bool>({documents.IsFailed(0), documents.IsFailed(1), documents.IsFailed(2)}),
+              std::vector<bool>({false, true, false}));
+    EXPECT_EQ(documents.CurRow(), 0);
+    EXPECT_EQ(m_session.LoadedCount(), 3);
+    EXPECT_EQ(m_session.PathOut(), StartDir());
+    EXPECT_EQ(m_session.OutputPath(), StartDir() + "0412.ban");
+    EXPECT_EQ(CTempFolder::Read(Ini()), "[Dolmant]\r\nDay=5\r\nElectrNumber=1\r\nPathOut=" + StartDir() + "\r\n");
+}
+
+TEST_F(ArrangeSessionTest, AFileThatCannotBeOpenedChangesNothing) {
+    m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
+    ASSERT_TRUE(m_session.LoadFile(WritePayments("first.out", Record('a', "1")), Sink()));
+    const std::string strMissing = m_folder.File("missing.out");
+    EXPECT_FALSE(m_session.LoadFile(strMissing, Sink()));
+    const std::vector<CSeen> expected = {
+        {{"Не могу открыть файл " + strMissing, "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 0}};
+    EXPECT_EQ(m_seen, expected);
+    EXPECT_EQ(m_session.Documents().RowCount(), 1);
+    EXPECT_EQ(m_session.OutputPath(), StartDir() + "first.ban");
+}
+
+TEST_F(ArrangeSessionTest, SaveWritesTheArrangedFileAndStoresTheCounters) {
+    WriteIniWithDirectories("ExtToKonva=ban\r\n");
+    m_session.Startup(StartDir(), 14, Sink());
+    const std::string strPath =
+        WritePayments("0412.out", Record('a', "1") + Record('b', "2") + Record('c', "3") + Record('d', "4"));
+    ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
+    CDocumentSet& documents = m_session.Documents();
+    ASSERT_TRUE(documents.MoveRow(3, 0, true));
+    ASSERT_TRUE(documents.DeleteRow(2));
+
+    ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    const std::string expected = StampRecord(Record('d', "4"), 41) + StampRecord(Record('a', "1"), 42) +
+                                 StampRecord(Record('c', "3"), 43);
+    EXPECT_EQ(CTempFolder::Read(m_folder.File("0412.ban")), expected);
+    EXPECT_EQ(m_profile.GetString("INI", "LastActions", "?"), "0,3,2,2 ");
+    EXPECT_EQ(m_profile.GetInt("INI", "LastNumDocs", -1), 4);
+    EXPECT_EQ(CPrivateProfile(Ini()).GetInt("Dolmant", "ElectrNumber", -1), 44);
+    EXPECT_TRUE(m_seen.empty());
+}
+
+TEST_F(ArrangeSessionTest, SaveWithoutRecordsStoresNothing) {
+    WriteIniWithDirectories();
+    m_session.Startup(StartDir(), 14, Sink());
+    EXPECT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::NothingToSave);
+    EXPECT_EQ(m_profile.GetString("INI", "LastActions", "none"), "none");
+    EXPECT_EQ(CPrivateProfile(Ini()).GetInt("Dolmant", "ElectrNumber", -1), 41);
+}
+
+TEST_F(ArrangeSessionTest, OutputFailureIsReportedAndStoresNothing) {
+    WriteIniWithDirectories();
+    m_session.Startup(StartDir(), 14, Sink());
+    std::filesystem::create_directory(m_folder.Path() / "pay");
+    const std::string strPath = (m_folder.Path() / "pay" / "0412.out").string();
+    CTempFolder::Write(strPath, Record('a', "1"));
+    ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
+    std::filesystem::remove_all(m_folder.Path() / "pay");
+
+    EXPECT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::OutputFailed);
+    const std::vector<CSeen> expected = {
+        {{"Не могу открыть файл 0412.ban", "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 0}};
+    EXPECT_EQ(m_seen, expected);
+    EXPECT_EQ(m_profile.GetString("INI", "LastActions", "none"), "none");
+    EXPECT_EQ(CPrivateProfile(Ini()).GetInt("Dolmant", "ElectrNumber", -1), 41);
+}
+
+TEST_F(ArrangeSessionTest, NotificationNamesTheProgramAndEveryWordOfSendUser) {
+    struct CCase {
+        std::string m_strSendUser;
+        std::string m_strSendExe;
+        std::optional<std::vector<std::string>> m_args;
+    };
+    const std::vector<CCase> cases = {
+        {"PC1", "/opt/send.exe", std::vector<std::string>{"Внимание! Отправка сформирована.", "PC1"}},
+        {"PC1 ; rm -rf /", "/opt/send.exe",
+         std::vector<std::string>{"Внимание! Отправка сформирована.", "PC1", ";", "rm", "-rf", "/"}},
+        {"   ", "/opt/send.exe", std::nullopt},
+        {"", "/opt/send.exe", std::nullopt},
+        {"PC1", "", std::nullopt},
+    };
+    for (const CCase& c : cases) {
+        WriteIni("[Dolmant]\r\nSendUser=" + c.m_strSendUser + "\r\n");
+        m_session.ReadSettings(StartDir());
+        const auto notification = m_session.Notification(c.m_strSendExe);
+        ASSERT_EQ(notification.has_value(), c.m_args.has_value()) << "[" << c.m_strSendUser << "]";
+        if (notification) {
+            EXPECT_EQ(notification->m_strProgram, c.m_strSendExe);
+            EXPECT_EQ(notification->m_vArgs, *c.m_args);
+        }
+    }
+}
+
+TEST(FindSendExe, StartDirectoryFirstThenPathInOrder) {
+    CTempFolder folder;
+    for (const char* szDir : {"start", "a", "b", "c"}) {
+        std::filesystem::create_directories(folder.Path() / szDir);
+    }
+    const std::string strBase = folder.Path().string() + "/";
+    CTempFolder::Write(strBase + "b/send.exe", "");
+    CTempFolder::Write(strBase + "c/send.exe", "");
+    const std::string strPath = strBase + "a:" + strBase + "b/:" + strBase + "c";
+    EXPECT_EQ(FindSendExe(strBase + "start/", strPath), strBase + "b/send.exe");
+    EXPECT_EQ(FindSendExe(strBase + "start/", strBase + "a"), "");
+    CTempFolder::Write(strBase + "start/send.exe", "");
+    EXPECT_EQ(FindSendExe(strBase + "start/", strPath), strBase + "start/send.exe");
+}
+
+}  // namespace

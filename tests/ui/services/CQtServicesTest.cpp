@@ -1,0 +1,177 @@
+#include "CTestWorkspace.h"
+#include "ui/services/CQtClipboard.h"
+#include "ui/services/CQtFileChooser.h"
+#include "ui/services/CQtMessageBoxService.h"
+#include "ui/services/CQtNotificationLauncher.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Works the next modal window once it is up, looking for it a hundred times at most.
+template <typename TWindow>
+void WhenModalOpen(std::function<void(TWindow&)> action, int nTries = 100) {
+    QTimer::singleShot(0, [action, nTries] {
+        if (auto* pWindow = qobject_cast<TWindow*>(QApplication::activeModalWidget()))
+            action(*pWindow);
+        else if (nTries > 1)
+            WhenModalOpen(action, nTries - 1);
+    });
+}
+
+}  // namespace
+
+class CQtServicesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("arrange")); }
+    void messageBox_data();
+    void messageBox();
+    void fileChooserOpensInFolderAndMovesCurrentDirectory();
+    void fileChooserCancelled();
+    void launcherPassesEveryArgumentAsItIs();
+    void clipboardReplacesWhatItHeld();
+};
+
+void CQtServicesTest::messageBox_data() {
+    QTest::addColumn<int>("nButtons");
+    QTest::addColumn<int>("nIcon");
+    QTest::addColumn<QString>("strCaption");
+    QTest::addColumn<QString>("strClick");
+    QTest::addColumn<QStringList>("buttonTexts");
+    QTest::addColumn<int>("nShownIcon");
+    QTest::addColumn<QString>("strShownCaption");
+    QTest::addColumn<int>("nAnswer");
+
+    QTest::newRow("OK, no caption of its own")
+        << int(EMessageButtons::Ok) << int(EMessageIcon::None) << "" << "OK" << QStringList{"OK"}
+        << int(QMessageBox::NoIcon) << "arrange" << int(EMessageAnswer::Ok);
+    QTest::newRow("error")
+        << int(EMessageButtons::Ok) << int(EMessageIcon::Error) << "Ошибка" << "OK" << QStringList{"OK"}
+        << int(QMessageBox::Critical) << "Ошибка" << int(EMessageAnswer::Ok);
+    QTest::newRow("warning")
+        << int(EMessageButtons::Ok) << int(EMessageIcon::Warning) << "Неверный счет" << "OK"
+        << QStringList{"OK"} << int(QMessageBox::Warning) << "Неверный счет" << int(EMessageAnswer::Ok);
+    QTest::newRow("information")
+        << int(EMessageButtons::Ok) << int(EMessageIcon::Information) << "Внимание !" << "OK"
+        << QStringList{"OK"} << int(QMessageBox::Information) << "Внимание !" << int(EMessageAnswer::Ok);
+    QTest::newRow("question, yes")
+        << int(EMessageButtons::YesNoCancel) << int(EMessageIcon::Question) << "Удаление" << "Да"
+        << QStringList{"Да", "Нет", "Отмена"} << int(QMessageBox::Question) << "Удаление"
+        << int(EMessageAnswer::Yes);
+    QTest::newRow("question, no")
+        << int(EMessageButtons::YesNoCancel) << int(EMessageIcon::Question) << "Удаление" << "Нет"
+        << QStringList{"Да", "Нет", "Отмена"} << int(QMessageBox::Question) << "Удаление"
+        << int(EMessageAnswer::No);
+    QTest::newRow("question, cancel")
+        << int(EMessageButtons::YesNoCancel) << int(EMessageIcon::Question) << "Удаление" << "Отмена"
+        << QStringList{"Да", "Нет", "Отмена"} << int(QMessageBox::Question) << "Удаление"
+        << int(EMessageAnswer::Cancel);
+    QTest::newRow("yes or no")
+        << int(EMessageButtons::YesNo) << int(EMessageIcon::Warning) << "" << "Нет"
+        << QStringList{"Да", "Нет"} << int(QMessageBox::Warning) << "arrange" << int(EMessageAnswer::No);
+}
+
+void CQtServicesTest::messageBox() {
+    QFETCH(int, nButtons);
+    QFETCH(int, nIcon);
+    QFETCH(QString, strCaption);
+    QFETCH(QString, strClick);
+    QFETCH(QStringList, buttonTexts);
+    QFETCH(int, nShownIcon);
+    QFETCH(QString, strShownCaption);
+    QFETCH(int, nAnswer);
+
+    QString strSeen;
+    WhenModalOpen<QMessageBox>([&](QMessageBox& box) {
+        QStringList texts;
+        for (QAbstractButton* pButton : box.buttons())
+            texts << pButton->text();
+        texts.sort();
+        QStringList expected = buttonTexts;
+        expected.sort();
+        strSeen = QStringLiteral("%1 | %2 | %3 | %4")
+                      .arg(box.windowTitle(), box.text(), texts.join(','))
+                      .arg(box.icon() == nShownIcon && texts == expected);
+        for (QAbstractButton* pButton : box.buttons()) {
+            if (pButton->text() == strClick)
+                pButton->click();
+        }
+    });
+    CQtMessageBoxService service;
+    const CMessage msg{"Строка\nвторая", strCaption.toStdString(), static_cast<EMessageIcon>(nIcon),
+                       static_cast<EMessageButtons>(nButtons)};
+    const EMessageAnswer nGot = service.Show(nullptr, msg);
+
+    QStringList sorted = buttonTexts;
+    sorted.sort();
+    QCOMPARE(strSeen, QStringLiteral("%1 | Строка\nвторая | %2 | 1").arg(strShownCaption, sorted.join(',')));
+    QCOMPARE(int(nGot), nAnswer);
+}
+
+void CQtServicesTest::fileChooserOpensInFolderAndMovesCurrentDirectory() {
+    CTestWorkspace workspace;
+    const QString strPath = workspace.Write(QStringLiteral("pay/0412.out"), "x");
+    QString strSeen;
+    WhenModalOpen<QFileDialog>([&](QFileDialog& dlg) {
+        strSeen = dlg.directory().absolutePath() + " | " + dlg.nameFilters().join(';') + " | " +
+                  dlg.selectedNameFilter();
+        dlg.selectFile(QStringLiteral("0412.out"));
+        QTest::keyClick(dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    });
+    CQtFileChooser chooser;
+    const std::optional<QString> strChosen = chooser.ChooseFileToOpen(
+        nullptr, workspace.PayDir(), {QStringLiteral("Файлы отправки (*.out)"), QStringLiteral("Все файлы (*)")});
+
+    QCOMPARE(strSeen, QDir(workspace.PayDir()).absolutePath() +
+                          " | Файлы отправки (*.out);Все файлы (*) | Файлы отправки (*.out)");
+    QVERIFY(strChosen);
+    QCOMPARE(*strChosen, strPath);
+    QCOMPARE(QDir::currentPath(), QDir(workspace.PayDir()).absolutePath());
+}
+
+void CQtServicesTest::fileChooserCancelled() {
+    CTestWorkspace workspace;
+    WhenModalOpen<QFileDialog>([](QFileDialog& dlg) { dlg.reject(); });
+    CQtFileChooser chooser;
+    QVERIFY(!chooser.ChooseFileToOpen(nullptr, workspace.PayDir(), {QStringLiteral("Все файлы (*)")}));
+    QCOMPARE(QDir::currentPath(), QDir(workspace.StartDir()).absolutePath());
+}
+
+void CQtServicesTest::launcherPassesEveryArgumentAsItIs() {
+    CTestWorkspace workspace;
+    // A stand-in for "send.exe" that writes each argument it gets on a line of its own.
+    const QString strProgram = workspace.Write(
+        QStringLiteral("send.exe"), "#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > args.tmp\n"
+                                    "mv args.tmp args.txt\n");
+    QFile::setPermissions(strProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    CQtNotificationLauncher launcher;
+    launcher.StartDetached(strProgram, {QString::fromUtf8("Внимание! Отправка сформирована."),
+                                        QStringLiteral("COMP1;echo"), QStringLiteral("$HOME")});
+    QTRY_VERIFY(workspace.Exists(QStringLiteral("args.txt")));
+    QCOMPARE(QString::fromStdString(workspace.Read(QStringLiteral("args.txt"))),
+             QString::fromUtf8("[Внимание! Отправка сформирована.]\n[COMP1;echo]\n[$HOME]\n"));
+}
+
+// The text arrives as it was given, the CRs included, in place of what another program put there.
+void CQtServicesTest::clipboardReplacesWhatItHeld() {
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    pClipboard->setImage(QImage(2, 2, QImage::Format_RGB32));
+    QVERIFY(!pClipboard->image().isNull());
+    const QString strText = QStringLiteral("               123456.78\r                    0.05\r");
+    CQtClipboard clipboard;
+    clipboard.SetText(strText);
+    QCOMPARE(pClipboard->text(), strText);
+    QVERIFY(pClipboard->image().isNull());
+}
+
+QTEST_MAIN(CQtServicesTest)
+#include "CQtServicesTest.moc"
