@@ -145,8 +145,8 @@ std::string CArrangeSession::LoadFilterDescription() const {
     return "Файлы отправки (*." + m_values.m_strExtFromRs + ")";
 }
 
-bool CArrangeSession::ReadRecords(const std::string& strPath, const MessageSink& sink,
-                                  std::vector<CLoadedRecord>& records) const {
+bool CArrangeSession::ReadRecords(const std::string& strPath, std::vector<CLoadedRecord>& records,
+                                  std::vector<CLineMessage>& messages) const {
     const std::unique_ptr<std::FILE, CFileCloser> pFile(std::fopen(strPath.c_str(), "rb"));
     std::error_code error;
     if (!pFile || std::filesystem::is_directory(strPath, error)) {
@@ -158,11 +158,11 @@ bool CArrangeSession::ReadRecords(const std::string& strPath, const MessageSink&
     CRecordReader::EStatus status;
     while ((status = reader.ReadRecord(strLine)) == CRecordReader::EStatus::Record) {
         const int nLine = static_cast<int>(records.size()) + 1;
-        const std::vector<CMessage> messages = checks.Check(strLine, nLine);
-        for (const CMessage& msg : messages) {
-            sink(msg, nLine);
+        const std::vector<CMessage> recordMessages = checks.Check(strLine, nLine);
+        for (const CMessage& msg : recordMessages) {
+            messages.push_back({nLine, msg});
         }
-        records.push_back({std::move(strLine), !messages.empty()});
+        records.push_back({std::move(strLine), !recordMessages.empty()});
     }
     return status == CRecordReader::EStatus::End;
 }
@@ -177,7 +177,8 @@ bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& si
 
 bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& sink) {
     std::vector<CLoadedRecord> records;
-    if (!ReadRecords(strPath, sink, records)) {
+    std::vector<CLineMessage> messages;
+    if (!ReadRecords(strPath, records, messages)) {
         sink(CannotOpenMessage(strPath), 0);
         return false;
     }
@@ -191,6 +192,10 @@ bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& s
     }
     m_documents.SetCurRow(0);
     m_nLoadedCount = m_documents.RowCount();
+    m_vLoadMessages = std::move(messages);
+    for (const CLineMessage& message : m_vLoadMessages) {
+        sink(message.m_msg, message.m_nLine);
+    }
     return true;
 }
 

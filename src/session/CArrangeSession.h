@@ -21,6 +21,11 @@ class CArrangeSession {
 public:
     // A message for the operator; nLine is the record's line number, 0 for other messages.
     using MessageSink = std::function<void(const CMessage& msg, int nLine)>;
+    // A check message of the last load with the line number of its record.
+    struct CLineMessage {
+        int m_nLine;
+        CMessage m_msg;
+    };
 
     explicit CArrangeSession(IProfileStore& profile);
 
@@ -38,10 +43,11 @@ public:
     const std::string& ExtFromRs() const { return m_values.m_strExtFromRs; }
     std::string LoadFilterDescription() const;
 
-    // Reads and checks a payment file into the document set, each check message going to sink
-    // while its record is read, and names the arranged file after it. When the file cannot be
-    // opened or read to its end, sink gets "Не могу открыть файл ..." and the set, its log and the
-    // output name stay as they were. Writes nothing.
+    // Reads and checks a whole payment file, replaces the document set with it and names the
+    // arranged file after it; then sink gets the check messages in record order, so each stands
+    // over the rows it speaks of. When the file cannot be opened or read to its end, sink gets only
+    // "Не могу открыть файл ..." and the set, its log, the messages and the output name stay as
+    // they were. Writes nothing.
     bool CheckFile(const std::string& strPath, const MessageSink& sink);
     // The load command: CheckFile, and the first folder loaded from becomes PathOut while that
     // setting is empty.
@@ -52,6 +58,8 @@ public:
     enum class ESaveResult { Saved, NothingToSave, OutputFailed };
     ESaveResult Save(const MessageSink& sink);
     std::string OutputPath() const;
+    // The check messages of the file now loaded, in record order.
+    const std::vector<CLineMessage>& LoadMessages() const { return m_vLoadMessages; }
 
     // The program and arguments that tell SendUser that the dispatch is formed; none when the
     // program was not found or SendUser is blank. SendUser is read afresh from the settings file.
@@ -86,7 +94,8 @@ private:
     };
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
-    bool ReadRecords(const std::string& strPath, const MessageSink& sink, std::vector<CLoadedRecord>& records) const;
+    bool ReadRecords(const std::string& strPath, std::vector<CLoadedRecord>& records,
+                     std::vector<CLineMessage>& messages) const;
     void LearnPathOut(const std::string& strPath);
 
     IProfileStore& m_profile;
@@ -101,6 +110,7 @@ private:
     std::string m_strOutBase;
     std::string m_strOutDir;
     int m_nLoadedCount = 0;
+    std::vector<CLineMessage> m_vLoadMessages;
 };
 
 // The full path of "send.exe": in strStartDir, else in the first folder of strPathVariable (the
