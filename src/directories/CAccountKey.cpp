@@ -1,6 +1,7 @@
 #include "directories/CAccountKey.h"
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -36,4 +37,21 @@ bool CheckAccountKey(std::string_view account, std::string_view bic) {
         nSum += kWeights[i % kWeights.size()] * CharValue(c);
     }
     return nSum % 10 == 0;
+}
+
+// The key has the weight 3, which has no factor in common with 10, so exactly one of the ten
+// digits gives a sum divisible by 10.
+std::optional<char> ControlKeyDigit(std::string_view account, std::string_view bic) {
+    constexpr std::size_t kKeyIndex = 8;
+    if (bic.size() != kBicLength || account.size() != kAccountLength) {
+        return std::nullopt;
+    }
+    std::string candidate(account);
+    for (char cDigit = '0'; cDigit <= '9'; ++cDigit) {
+        candidate[kKeyIndex] = cDigit;
+        if (CheckAccountKey(candidate, bic)) {
+            return cDigit;
+        }
+    }
+    return std::nullopt;
 }

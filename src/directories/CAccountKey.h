@@ -1,8 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 // True when a 20-character account and the 9-character BIC of the institution that keeps it agree
 // under the Bank of Russia control-key rule; false for a wrong key or any other length.
 // Characters are not required to be digits: each counts as its signed 8-bit code minus '0'.
 bool CheckAccountKey(std::string_view account, std::string_view bic);
+
+// The digit that, as the account's ninth character (its control key), makes the account agree
+// with the BIC; none when a length is not the expected one. The other characters count as they
+// stand, digits or not.
+std::optional<char> ControlKeyDigit(std::string_view account, std::string_view bic);

@@ -73,6 +73,7 @@ public:
     void SetPathOut(std::string strPathOut) { m_values.m_strPathOut = std::move(strPathOut); }
     void SetExtToKonva(std::string strExt) { m_values.m_strExtToKonva = std::move(strExt); }
     void SetExtFromRs(std::string strExt) { m_values.m_strExtFromRs = std::move(strExt); }
+    void SetCheckMessagesAsList(bool bAsList) { m_values.m_bCheckMessagesAsList = bAsList; }
 
     CDocumentSet& Documents() { return m_documents; }
     const CDocumentSet& Documents() const { return m_documents; }
@@ -86,6 +87,8 @@ public:
     int LoadedCount() const { return m_nLoadedCount; }
     bool NoCurrencyCheck() const { return m_bNoCurrencyCheck; }
     bool NoBalanceCheck() const { return m_bNoBalanceCheck; }
+    // The record checks of a load go to the check report rather than to message boxes.
+    bool CheckMessagesAsList() const { return m_values.m_bCheckMessagesAsList; }
 
 private:
     struct CLoadedRecord {

@@ -37,6 +37,11 @@ inline constexpr CSettingsKey kKeyCodVal{kSectionNsi, "CodVal", ""};
 inline constexpr CSettingsKey kKeyBS20{kSectionNsi, "BS20", ""};
 inline constexpr CSettingsKey kKeyZAKS{kSectionNsi, "ZAKS", ""};
 inline constexpr CSettingsKey kKeyBIK{kSectionNsi, "BIK", ""};
+// How a load shows the record checks' messages: "box", one message box after another, or "list",
+// all of them in the check report.
+inline constexpr CSettingsKey kKeyCheckMessages{kSectionDolmant, "CheckMessages", "box"};
+inline constexpr std::string_view kCheckMessagesBox = "box";
+inline constexpr std::string_view kCheckMessagesList = "list";
 
 inline constexpr CSettingsIntKey kKeyElectrNumber{kSectionDolmant, "ElectrNumber", 1};
 inline constexpr CSettingsIntKey kKeyDay{kSectionDolmant, "Day", 0};

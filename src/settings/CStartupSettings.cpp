@@ -2,6 +2,9 @@
 
 #include "settings/CSettingsKeys.h"
 
+#include <algorithm>
+#include <cctype>
+
 CStartupSettings ReadStartupSettings(const CPrivateProfile& ini) {
     CStartupSettings settings;
     settings.m_strPathOut = ReadSetting(ini, kKeyPathOut, kStartupBufferSize);
@@ -11,7 +14,13 @@ CStartupSettings ReadStartupSettings(const CPrivateProfile& ini) {
     settings.m_strPathBS20 = ReadSetting(ini, kKeyBS20, kStartupBufferSize);
     settings.m_strPathZAKS = ReadSetting(ini, kKeyZAKS, kStartupBufferSize);
     settings.m_strPathBIK = ReadSetting(ini, kKeyBIK, kStartupBufferSize);
+    settings.m_bCheckMessagesAsList = IsCheckMessagesList(ReadSetting(ini, kKeyCheckMessages, kStartupBufferSize));
     return settings;
+}
+
+bool IsCheckMessagesList(std::string_view strValue) {
+    return std::equal(strValue.begin(), strValue.end(), kCheckMessagesList.begin(), kCheckMessagesList.end(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 // Every save of the day goes on where the last one stopped; the first start of a new day begins

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -62,6 +64,37 @@ TEST(AccountKey, NegativeMultipleOfTenPasses) {
     EXPECT_TRUE(CheckAccountKey(account, "000000000"));
     account[2] = ')';
     EXPECT_FALSE(CheckAccountKey(account, "000000000"));
+}
+
+// The digit is the one of the worked examples, whatever stands in the key's place, and it is the
+// only digit there that passes; characters other than digits elsewhere count as the check counts
+// them.
+TEST(ControlKeyDigit, IsTheOnlyDigitThatPasses) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"40702810400000000001", "041234567"},  // right key 5
+        {"40102810000000000001", "045678001"},  // right key 8
+        {"40702810X00000012345", "045678100"},  // right key 0
+        {"4070281 000000012345", "044525225"},  // a space before the key: right key 4
+        {"4070281000000001234\xA0", "044525225"},
+    };
+    const char expected[] = {'5', '8', '0', '4', '5'};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [account, bic] = cases[i];
+        SCOPED_TRACE("account [" + account + "] bic [" + bic + "]");
+        EXPECT_EQ(ControlKeyDigit(account, bic), std::optional<char>(expected[i]));
+        for (char cDigit = '0'; cDigit <= '9'; ++cDigit) {
+            std::string candidate = account;
+            candidate[8] = cDigit;
+            EXPECT_EQ(CheckAccountKey(candidate, bic), cDigit == expected[i]) << cDigit;
+        }
+    }
+}
+
+TEST(ControlKeyDigit, NoneForWrongLengths) {
+    EXPECT_EQ(ControlKeyDigit("4070281050000000001", "041234567"), std::nullopt);
+    EXPECT_EQ(ControlKeyDigit("407028105000000000010", "041234567"), std::nullopt);
+    EXPECT_EQ(ControlKeyDigit("40702810500000000001", "04123456"), std::nullopt);
+    EXPECT_EQ(ControlKeyDigit("", ""), std::nullopt);
 }
 
 }  // namespace

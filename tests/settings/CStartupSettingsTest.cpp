@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,25 @@ TEST_F(StartupSettings, ReadsEveryValueCutTo915Characters) {
     EXPECT_EQ(settings.m_strPathZAKS, "/n/z");
     EXPECT_EQ(settings.m_strPathBIK, "/n/k");
     EXPECT_EQ(ReadSetting(m_ini, kKeyPathOut, kDialogBufferSize), strLong.substr(0, 299));
+}
+
+// CheckMessages chooses the check report with "list" in any case; a missing key, "box" and every
+// other value keep the message boxes.
+TEST_F(StartupSettings, CheckMessagesListOnlyForList) {
+    const std::pair<const char*, bool> cases[] = {
+        {"", false},
+        {"[Dolmant]\r\nCheckMessages=box\r\n", false},
+        {"[Dolmant]\r\nCheckMessages=list\r\n", true},
+        {"[dolmant]\r\ncheckmessages = LIST \r\n", true},
+        {"[Dolmant]\r\nCheckMessages=lists\r\n", false},
+        {"[Dolmant]\r\nCheckMessages=\r\n", false},
+        {"[NSI]\r\nCheckMessages=list\r\n", false},
+    };
+    for (const auto& [szFile, bList] : cases) {
+        SCOPED_TRACE(szFile);
+        Given(szFile);
+        EXPECT_EQ(ReadStartupSettings(m_ini).m_bCheckMessagesAsList, bList);
+    }
 }
 
 // The day counter: the stored Day against today's day of the month.

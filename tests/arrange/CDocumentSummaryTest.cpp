@@ -1,0 +1,109 @@
+// The summary line at the foot of the window, and that it says what arrange-check says.
+#include "arrange/CDocumentSummary.h"
+
+#include "CDocumentSetFixture.h"
+#include "arrange/CDocumentSet.h"
+#include "session/CArrangeSession.h"
+#include "settings/CMemoryProfileStore.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A short record with the amount field strAmount (18 characters) and nothing else of note.
+std::string AmountRecord(const std::string& strAmount) {
+    std::string strRecord(212, ' ');
+    strRecord.replace(136, strAmount.size(), strAmount);
+    return strRecord + "\r\n";
+}
+
+TEST(DocumentSummary, EmptySet) {
+    const CDocumentSet set;
+    EXPECT_EQ(DocumentSummary(set), "Документов: 0, отмечено: 0, сумма: 0.00");
+}
+
+// Eighteen nines a record is beyond any 64-bit sum after a few records; the text stays exact.
+TEST(DocumentSummary, CountsMarksAndTheExactTotal) {
+    CDocumentSet set;
+    set.AppendRecord(AmountRecord("999999999999999999"), 1, true);
+    set.AppendRecord(AmountRecord("999999999999999999"), 2, false);
+    set.AppendRecord(AmountRecord("     000000000001"), 3, true);
+    EXPECT_EQ(DocumentSummary(set), "Документов: 3, отмечено: 2, сумма: 19'999'999'999'999'999.99");
+}
+
+// A field that is not a number is left out of the sum and counted, as arrange-check does; a
+// record too short for an amount adds nothing.
+TEST(DocumentSummary, AmountsThatAreNoNumbersAreCountedApart) {
+    CDocumentSet set;
+    set.AppendRecord(AmountRecord("000000000000123456"), 1, false);
+    set.AppendRecord(AmountRecord("0000000000001A3456"), 2, true);
+    set.AppendRecord("short\r\n", 3, true);
+    EXPECT_EQ(DocumentSummary(set),
+              "Документов: 3, отмечено: 2, сумма: 1'234.56 (без 1 сумм, которые не являются числом)");
+}
+
+// The line follows deletions and their undo; moves change nothing in it.
+TEST(DocumentSummary, FollowsDeletionAndUndo) {
+    CDocumentSet set;
+    set.AppendRecord(AmountRecord("000000000000000100"), 1, true);
+    set.AppendRecord(AmountRecord("000000000000000250"), 2, false);
+    set.AppendRecord(AmountRecord("000000000000100000"), 3, false);
+    ASSERT_TRUE(set.MoveRow(2, 0, true));
+    EXPECT_EQ(DocumentSummary(set), "Документов: 3, отмечено: 1, сумма: 1'003.50");
+    ASSERT_TRUE(set.DeleteRow(1));  // line 1, the marked one
+    EXPECT_EQ(DocumentSummary(set), "Документов: 2, отмечено: 0, сумма: 1'002.50");
+    ASSERT_TRUE(set.Undo());
+    EXPECT_EQ(DocumentSummary(set), "Документов: 3, отмечено: 1, сумма: 1'003.50");
+}
+
+// The last line arrange-check prints for strFile in strDir.
+std::string CheckerSummary(const fs::path& dir, const std::string& strFile) {
+    const std::string strCommand = "cd '" + dir.string() + "' && '" ARRANGE_CHECK_PATH "' " + strFile;
+    std::FILE* pPipe = ::popen(strCommand.c_str(), "r");
+    if (pPipe == nullptr) {
+        return "<not run>";
+    }
+    std::string strOut;
+    std::array<char, 4096> buffer{};
+    std::size_t nRead;
+    while ((nRead = std::fread(buffer.data(), 1, buffer.size(), pPipe)) > 0) {
+        strOut.append(buffer.data(), nRead);
+    }
+    ::pclose(pPipe);
+    if (!strOut.empty() && strOut.back() == '\n') {
+        strOut.pop_back();
+    }
+    return strOut.substr(strOut.rfind('\n') + 1);
+}
+
+// The window's line for the sample workspace, loaded as the window loads it, is the checker's.
+TEST(DocumentSummary, AgreesWithArrangeCheckOnTheSampleWorkspace) {
+    const fs::path workspace = fs::path(ARRANGE_SOURCE_DIR) / "examples" / "workspace";
+    CMemoryProfileStore profile;
+    CArrangeSession session(profile);
+    const auto ignore = [](const CMessage&, int) {};
+    session.ReadSettings(workspace.string() + "/");
+    const fs::path oldDir = fs::current_path();
+    fs::current_path(workspace);  // the directory paths in its Dolmant.ini are relative
+    session.LoadDirectories(ignore);
+    const bool bLoaded = session.CheckFile((workspace / "0412.out").string(), ignore);
+    fs::current_path(oldDir);
+    ASSERT_TRUE(bLoaded);
+    // The directories loaded, as they do for the checker, and some record failed its checks.
+    ASSERT_FALSE(session.NoCurrencyCheck() || session.NoBalanceCheck());
+    ASSERT_FALSE(session.LoadMessages().empty());
+
+    const std::string strSummary = DocumentSummary(session.Documents());
+    EXPECT_EQ(strSummary, CheckerSummary(workspace, "0412.out"));
+}
+
+}  // namespace
