@@ -3,9 +3,11 @@
 #include "ui/services/IClock.h"
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CAppIcon.h"
+#include "ui/CCheckReportDlg.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"
 #include "ui/CNumberDlg.h"
+#include "ui/CRowDragMover.h"
 
 #include <QAction>
 #include <QDir>
@@ -62,6 +64,13 @@ void CArrangeDlg::ConnectCommands() {
     connect(m_pModel.get(), &CDocumentListModel::actionsChanged, this, &CArrangeDlg::UpdateButtons);
     connect(m_pModel.get(), &CDocumentListModel::selectRowRequested, this,
             &CArrangeDlg::OnSelectRowRequested);
+
+    connect(m_actExplainRow, &QAction::triggered, this, &CArrangeDlg::OnExplainRow);
+    connect(m_actFind, &QAction::triggered, this, &CArrangeDlg::OnFind);
+    connect(m_actFindNext, &QAction::triggered, this, &CArrangeDlg::OnFindNext);
+    connect(m_actCheckReport, &QAction::triggered, this, &CArrangeDlg::OnCheckReport);
+    connect(m_pCheckReport, &CCheckReportDlg::lineActivated, this, &CArrangeDlg::OnReportLineActivated);
+    connect(m_pDragMover, &CRowDragMover::rowDragged, this, &CArrangeDlg::OnRowDragged);
 }
 
 bool CArrangeDlg::OnInitDialog() {
@@ -108,5 +117,10 @@ void CArrangeDlg::OnSelectRowRequested(int nRow) {
 }
 
 CArrangeSession::MessageSink CArrangeDlg::MessageSink() {
-    return [this](const CMessage& msg, int /*nLine*/) { m_services.m_messageBoxes.Show(this, msg); };
+    // In list mode the record checks (messages with a line) go to the check report instead.
+    return [this](const CMessage& msg, int nLine) {
+        if (nLine > 0 && m_session.CheckMessagesAsList())
+            return;
+        m_services.m_messageBoxes.Show(this, msg);
+    };
 }

@@ -7,9 +7,13 @@
 
 #include <memory>
 
+class CCheckReportDlg;
+class CDialogUnits;
 class CDocumentListModel;
 class CDocumentListView;
 class CNumberDlg;
+class CRowDragMover;
+class CSummaryLabel;
 class QAction;
 class QMenuBar;
 class QPushButton;
@@ -45,6 +49,12 @@ public slots:
     void OnSetCurrentDate();
     void OnCopyToClipboard();
     void OnOK();
+    // The operator's aids: why the current row is marked, the check report of the last load,
+    // finding a row by its document number, payee BIC or payer account, and the next one.
+    void OnExplainRow();
+    void OnCheckReport();
+    void OnFind();
+    void OnFindNext();
 
 private:
     void CreateControls();
@@ -56,6 +66,10 @@ private:
     void OnKeydownList(int nKey);
     void OnDblclkList();
     void MoveCurrentRow();
+    // The row at nFrom goes to nTo as a logged move (nothing when they are equal), then the current
+    // row is shown: the one path of the number dialog and of a row dragged with the mouse.
+    void MoveRowTo(int nFrom, int nTo);
+    void OnRowDragged(int nFrom, int nTo);
 
     // Enables the three state-dependent buttons from the window's state.
     void UpdateButtons();
@@ -67,6 +81,13 @@ private:
     void OnSelectRowRequested(int nRow);
 
     CArrangeSession::MessageSink MessageSink();
+
+    // The summary line, the list's explanation item, the mouse moves and the (hidden) check report.
+    void CreateAids(QWidget* pPanel, const CDialogUnits& units);
+    // After a load: the report opens by itself in list mode when there are messages; an open
+    // report shows the new load's messages.
+    void UpdateCheckReport();
+    void OnReportLineActivated(int nLine);
 
     CServices m_services;
     CArrangeSession m_session;
@@ -97,4 +118,13 @@ private:
     QAction* m_actArrangeLast = nullptr;
     QAction* m_actSetDate = nullptr;
     QAction* m_actDelete = nullptr;
+
+    CSummaryLabel* m_labelSummary = nullptr;
+    CRowDragMover* m_pDragMover = nullptr;
+    CCheckReportDlg* m_pCheckReport = nullptr;
+    QAction* m_actExplainRow = nullptr;
+    QAction* m_actFind = nullptr;
+    QAction* m_actFindNext = nullptr;
+    QAction* m_actCheckReport = nullptr;
+    QString m_strFindText;  // the text "Найти" accepted last
 };

@@ -6,6 +6,7 @@
 #include "ui/services/IMessageBoxService.h"
 #include "settings/IProfileStore.h"
 #include "arrange/CReplayPlan.h"
+#include "session/CRowTexts.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CNumberDlg.h"
 
@@ -25,12 +26,16 @@ void CArrangeDlg::MoveCurrentRow() {
     documents.SetCurRow(nCurRow);
     if (nCurRow < 0)
         return;
-    const std::optional<int> nNumber = m_numberDlg->AskNumber(m_services.m_dialogs, documents.RowCount());
+    const std::optional<int> nNumber = m_numberDlg->AskNumber(
+        m_services.m_dialogs, documents.RowCount(), QString::fromStdString(MoveCaption(documents, nCurRow)));
     if (!nNumber)
         return;
-    const int nTarget = *nNumber - 1;
-    if (nTarget != nCurRow)
-        documents.MoveRow(nCurRow, nTarget, true);
+    MoveRowTo(nCurRow, *nNumber - 1);
+}
+
+void CArrangeDlg::MoveRowTo(int nFrom, int nTo) {
+    if (nTo != nFrom)
+        m_session.Documents().MoveRow(nFrom, nTo, true);
     ShowCurrentRow();
 }
 

@@ -26,6 +26,7 @@ void CArrangeDlg::OnLoadNewFile() {
         return;
     m_bArrangeLastEnabled = true;
     ShowCurrentRow();
+    UpdateCheckReport();
 }
 
 void CArrangeDlg::ShowCurrentRow() {

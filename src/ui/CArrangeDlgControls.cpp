@@ -68,6 +68,7 @@ void CArrangeDlg::CreateControls() {
     pContact->setObjectName(QStringLiteral("m_labelContact"));
     pContact->setGeometry(units.Rect(7, 251, 120, 8));
     pContact->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CreateAids(pPanel, units);
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
@@ -93,6 +94,12 @@ QMenuBar* CArrangeDlg::CreateMenu() {
     m_actArrangeLast = MakeAction(pEdit, "m_actArrangeLast", "Расставить");
     m_actSetDate = MakeAction(pEdit, "m_actSetDate", "Установить текущую дату");
     m_actDelete = MakeAction(pEdit, "m_actDelete", "Удалить строку");
+    pEdit->addSeparator();
+    m_actFind = MakeAction(pEdit, "m_actFind", "Найти...");
+    m_actFind->setShortcut(QKeySequence::Find);
+    m_actFindNext = MakeAction(pEdit, "m_actFindNext", "Найти далее");
+    m_actFindNext->setShortcut(Qt::Key_F3);
+    m_actCheckReport = MakeAction(pEdit, "m_actCheckReport", "Протокол проверки");
     return pMenuBar;
 }
 

@@ -38,4 +38,5 @@ void CArrangeDlg::OnSettings() {
     m_session.SetPathOut(dlgSettings.PathOut());
     m_session.SetExtToKonva(dlgSettings.ExtToKonva());
     m_session.SetExtFromRs(dlgSettings.ExtFromRs());
+    m_session.SetCheckMessagesAsList(dlgSettings.CheckMessagesAsList());
 }

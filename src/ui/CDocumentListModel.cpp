@@ -1,6 +1,7 @@
 #include "ui/CDocumentListModel.h"
 
 #include "records/CCodePage866.h"
+#include "session/CRowTexts.h"
 
 namespace {
 
@@ -56,6 +57,8 @@ QVariant CDocumentListModel::data(const QModelIndex& index, int nRole) const {
     }
     case FailedRole:
         return m_documents.IsFailed(index.row());
+    case Qt::ToolTipRole:
+        return ToolTip(index.row());
     default:
         return {};
     }
@@ -83,6 +86,18 @@ Qt::Alignment CDocumentListModel::HeaderAlignment(EDocumentColumn column) {
 
 int CDocumentListModel::InitialWidth(EDocumentColumn column) {
     return Info(column).m_nWidth;
+}
+
+void CDocumentListModel::SetLoadMessages(const std::vector<CArrangeSession::CLineMessage>& messages) {
+    m_pLoadMessages = &messages;
+}
+
+// None for a row that passed its checks, so that no tooltip shows.
+QVariant CDocumentListModel::ToolTip(int nRow) const {
+    if (m_pLoadMessages == nullptr || !m_documents.IsFailed(nRow))
+        return {};
+    const std::string strWhy = RowExplanation(m_documents, *m_pLoadMessages, nRow);
+    return strWhy.empty() ? QVariant() : QVariant(QString::fromStdString(strWhy));
 }
 
 void CDocumentListModel::BeginBatch() {

@@ -2,6 +2,7 @@
 
 #include "arrange/CDocumentSet.h"
 #include "arrange/IDocumentSetObserver.h"
+#include "session/CArrangeSession.h"
 
 #include <QAbstractTableModel>
 
@@ -36,6 +37,10 @@ public:
     void BeginBatch();
     void EndBatch();
 
+    // The check messages of the loads, kept by their owner for as long as the model lives; a
+    // marked row's tooltip explains it from them.
+    void SetLoadMessages(const std::vector<CArrangeSession::CLineMessage>& messages);
+
 signals:
     // The action log now holds nActionCount values.
     void actionsChanged(int nActionCount);
@@ -54,6 +59,8 @@ private:
     void OnRowTextsChanged(int nFirst, int nLast) override;
     void OnActionsChanged(int nActionCount) override;
     void OnSelectRow(int nRow) override;
+    QVariant ToolTip(int nRow) const;
 
     CDocumentSet& m_documents;
+    const std::vector<CArrangeSession::CLineMessage>* m_pLoadMessages = nullptr;
 };

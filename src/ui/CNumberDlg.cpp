@@ -51,12 +51,14 @@ QPoint ClientOrigin(const QWidget& owner) {
 }  // namespace
 
 CNumberDlg::CNumberDlg(IMessageBoxService& messageBoxes, QWidget* pOwner)
-    : QDialog(pOwner, Qt::Dialog | Qt::CustomizeWindowHint), m_messageBoxes(messageBoxes) {
+    : QDialog(pOwner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_messageBoxes(messageBoxes) {
     CreateControls();
 }
 
-std::optional<int> CNumberDlg::AskNumber(IDialogRunner& runner, int nMaxNumber) {
+std::optional<int> CNumberDlg::AskNumber(IDialogRunner& runner, int nMaxNumber, const QString& strCaption) {
     m_nMaxNumber = nMaxNumber;
+    setWindowTitle(strCaption);
     OnInitDialog();
     if (runner.Run(*this) != QDialog::Accepted)
         return std::nullopt;

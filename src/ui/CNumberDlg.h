@@ -9,7 +9,7 @@ class IMessageBoxService;
 class QLineEdit;
 
 // Asks for the new 1-based position of the current row: an edit with up-down arrows under the
-// question, "Применить" and "Отменить". Every opening places the dialog at the top left of its
+// question, "Применить" and "Отменить"; the caption names the document. Every opening places the dialog at the top left of its
 // owner's client area with 1 in the edit. "Применить" checks the edit as the framework's data
 // exchange does (integer, 1 to 32767), then against the row count; a failed check shows its
 // message and the dialog stays open. The number that the exchange stored last is kept from one
@@ -19,9 +19,10 @@ class CNumberDlg : public QDialog {
 public:
     explicit CNumberDlg(IMessageBoxService& messageBoxes, QWidget* pOwner = nullptr);
 
-    // Opens the dialog through runner for a list of nMaxNumber rows; the position chosen (1 to
-    // nMaxNumber), or nothing when the operator cancels.
-    std::optional<int> AskNumber(IDialogRunner& runner, int nMaxNumber);
+    // Opens the dialog through runner for a list of nMaxNumber rows, with strCaption naming the
+    // document it moves; the position chosen (1 to nMaxNumber), or nothing when the operator
+    // cancels.
+    std::optional<int> AskNumber(IDialogRunner& runner, int nMaxNumber, const QString& strCaption = QString());
 
 private:
     void CreateControls();

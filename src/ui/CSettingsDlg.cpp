@@ -1,10 +1,12 @@
 #include "ui/CSettingsDlg.h"
 
 #include "settings/CSettingsKeys.h"
+#include "settings/CStartupSettings.h"
 #include "ui/services/IFileChooser.h"
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CDialogUnits.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +111,9 @@ void CSettingsDlg::CreateControls() {
     QLineEdit* pSendUser = AddEdit(this, "m_editSendUser", units.Rect(7, 54, 29, 12));
     AddLabel(this, "Имя компьютера, которому будет послано сообщение о сформированном рейсе.",
              units.Rect(41, 52, 215, 16));
+    m_checkMessagesList = new QCheckBox(QString::fromUtf8("Показывать ошибки списком"), this);
+    m_checkMessagesList->setObjectName(QStringLiteral("m_checkMessagesList"));
+    m_checkMessagesList->setGeometry(units.Rect(7, 71, 200, 10));
     QLineEdit* pZAKS = AddEdit(this, "m_editPathZAKS", units.Rect(7, 142, 237, 12));
     AddLabel(this, "Файл с закрытыми счетами (ZAKS20.NSI)", units.Rect(7, 133, 144, 8));
     QPushButton* pBrowseZAKS = AddButton(this, "m_btnBrowseZAKS", "Найти", units.Rect(247, 142, 38, 12));
@@ -149,6 +154,7 @@ void CSettingsDlg::OnInitDialog() {
         const std::string strValue = ini.GetString(key.m_strSection, key.m_strKey, strDefault, kDialogBufferSize);
         ShowLimited(field.m_pEdit, QString::fromStdString(strValue), field.m_nLimit);
     }
+    m_checkMessagesList->setChecked(IsCheckMessagesList(ReadSetting(ini, kKeyCheckMessages, kDialogBufferSize)));
 }
 
 void CSettingsDlg::OnOK() {
@@ -158,6 +164,7 @@ void CSettingsDlg::OnOK() {
     CPrivateProfile ini(m_strIniPath);
     for (const CSettingsKey* pKey : kWriteOrder)
         WriteSetting(ini, *pKey, TextOf(*pKey));
+    WriteSetting(ini, kKeyCheckMessages, CheckMessagesAsList() ? kCheckMessagesList : kCheckMessagesBox);
     m_strPathOut = TextOf(kKeyPathOut);
     m_strExtToKonva = TextOf(kKeyExtToKonva);
     m_strExtFromRs = TextOf(kKeyExtFromRs);
@@ -203,6 +210,10 @@ bool CSettingsDlg::UpdateData() {
         return false;
     }
     return true;
+}
+
+bool CSettingsDlg::CheckMessagesAsList() const {
+    return m_checkMessagesList->isChecked();
 }
 
 const CSettingsDlg::CField& CSettingsDlg::FieldOf(const CSettingsKey& key) const {

@@ -7,11 +7,13 @@
 
 class IFileChooser;
 class IMessageBoxService;
+class QCheckBox;
 class QLineEdit;
 struct CSettingsKey;
 
-// "Настройки": the eight values of the settings file, read when the dialog is made. "Сохранить"
-// checks the length limits of the extensions and the folder, writes all eight keys and closes;
+// "Настройки": the eight values of the settings file, read when the dialog is made, and the check
+// box "Показывать ошибки списком" (CheckMessages). "Сохранить" checks the length limits of the
+// extensions and the folder, writes all eight keys, then CheckMessages, and closes;
 // a field that fails keeps the dialog open with nothing written. "Отменить" writes nothing. Each
 // "Найти" picks a directory file and changes only its own field.
 class CSettingsDlg : public QDialog {
@@ -26,6 +28,8 @@ public:
     const std::string& PathOut() const { return m_strPathOut; }
     const std::string& ExtToKonva() const { return m_strExtToKonva; }
     const std::string& ExtFromRs() const { return m_strExtFromRs; }
+    // Whether "Показывать ошибки списком" was checked: CheckMessages is "list", not "box".
+    bool CheckMessagesAsList() const;
 
 signals:
     // A "Найти" confirmed strPath for the directory file of the settings key strKey ("CodVal",
@@ -62,4 +66,5 @@ private:
     std::string m_strExtFromRs;
     std::string m_strPathOut;
     std::array<CField, 8> m_fields{};  // in the order of the exchange
+    QCheckBox* m_checkMessagesList = nullptr;
 };

@@ -15,16 +15,6 @@ std::string NumberedFile(int nRows) {
     return strFile;
 }
 
-// The rows as "line numbers, * before the selected one", e.g. "1 3 *4 2 5".
-QString Order(const CWindowFixture& window) {
-    QStringList order;
-    for (const QString& strRow : window.Rows()) {
-        const QString strLine = strRow.section(QLatin1Char(' '), 0, 0);
-        order << (strRow.endsWith(QLatin1String("selected")) ? QLatin1Char('*') + strLine : strLine);
-    }
-    return order.join(QLatin1Char(' '));
-}
-
 // A number dialog step: types strText over the selected 1 (an empty text deletes it) and presses
 // "Применить".
 CScriptedDialogRunner::Step TypeAndApply(const QString& strText) {
@@ -161,7 +151,10 @@ void CArrangeDlgArrangeTest::moveWithNumberDialog() {
                                          : TypeAndApply(strTyped));
     QTest::keyClick(window.List(), Qt::Key_Space);
 
-    QStringList expected{QStringLiteral("dialog ")};
+    // The caption names the row's document and line: here document 101 stands on line 1.
+    QStringList expected{QString::fromUtf8("dialog Перемещение документа № %1 (строка %2)")
+                             .arg(101 + nCurRow)
+                             .arg(nCurRow + 1)};
     expected << messages;
     QCOMPARE(window.m_services.m_transcript.Events(), expected);
     QCOMPARE(Order(window), strOrder);

@@ -524,7 +524,8 @@ void CArrangeDlgTest::menuItems() {
     QCOMPARE(menu, (QStringList{
                        QString::fromUtf8("Файл: Загрузить новый файл, Выйти и сохранить, Выйти без изменений"),
                        QString::fromUtf8("Настройки"),
-                       QString::fromUtf8("Правка: Копировать, Отменить, Расставить, Установить текущую дату, Удалить строку")}));
+                       QString::fromUtf8("Правка: Копировать, Отменить, Расставить, Установить текущую дату, Удалить строку, "
+                                         ", Найти..., Найти далее, Протокол проверки")}));
 }
 
 void CArrangeDlgTest::mnemonicsRunCommands() {

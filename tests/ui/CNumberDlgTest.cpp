@@ -103,7 +103,9 @@ private slots:
 void CNumberDlgTest::controlsAndTabOrder() {
     CNumberDlgFixture fixture;
     CNumberDlg& dlg = *fixture.m_pDlg;
-    QVERIFY(!dlg.windowFlags().testFlag(Qt::WindowTitleHint));
+    // A title bar for the caption that names the document, and nothing else on it.
+    QVERIFY(dlg.windowFlags().testFlag(Qt::WindowTitleHint));
+    QVERIFY(!dlg.windowFlags().testFlag(Qt::WindowSystemMenuHint));
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
     const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
     QCOMPARE(labels.size(), 1);

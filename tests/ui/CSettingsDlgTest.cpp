@@ -4,6 +4,7 @@
 #include "settings/CSettingsKeys.h"
 #include "ui/CSettingsDlg.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -110,6 +111,8 @@ private slots:
     void browseChangesOnlyItsField();
     void cancelledBrowseChangesNothing();
     void cancelWritesNothing();
+    void checkMessagesBox_data();
+    void checkMessagesBox();
 };
 
 void CSettingsDlgTest::controlsAndTabOrder() {
@@ -136,7 +139,8 @@ void CSettingsDlgTest::controlsAndTabOrder() {
                                  QString::fromUtf8("m_btnCancel Отменить"), "m_editPathOut",
                                  "m_editExtFromRs", "m_editExtToKonva", "m_editPathCodVal",
                                  "m_editPathBS20", "m_btnBrowseCodVal" + strFind,
-                                 "m_btnBrowseBS20" + strFind, "m_editSendUser", "m_editPathZAKS",
+                                 "m_btnBrowseBS20" + strFind, "m_editSendUser", "m_checkMessagesList",
+                                 "m_editPathZAKS",
                                  "m_btnBrowseZAKS" + strFind, "m_editPathBIK",
                                  "m_btnBrowseBIK" + strFind}));
 }
@@ -195,7 +199,8 @@ void CSettingsDlgTest::missingFileShowsDefaultsAndSaveWritesEightKeys() {
 
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(fixture.ReadIni(), QByteArray("[Dolmant]\r\nPathOut=/start/up/\r\nExtFromRs=out\r\nExtToKonva=ban\r\n"
-                                           "SendUser=\r\n[NSI]\r\nCodVal=\r\nBS20=\r\nZAKS=\r\nBIK=\r\n"));
+                                           "SendUser=\r\nCheckMessages=box\r\n[NSI]\r\nCodVal=\r\nBS20=\r\n"
+                                           "ZAKS=\r\nBIK=\r\n"));
     QCOMPARE(dlg.PathOut(), kStartDir.toStdString());
     QCOMPARE(dlg.ExtToKonva(), std::string("ban"));
     QCOMPARE(dlg.ExtFromRs(), std::string("out"));
@@ -220,8 +225,8 @@ void CSettingsDlgTest::everyKeyReadIntoItsEditAndSavedFromIt() {
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(QString::fromUtf8(fixture.ReadIni()),
              QString::fromUtf8("[Dolmant]\r\nDay=5\r\nPathOut=/платежи/\r\nExtToKonva=k2\r\nExtFromRs=r2\r\n"
-                               "SendUser=PC2\r\nElectrNumber=14\r\n[NSI]\r\nCodVal=c2\r\nBS20=b2\r\n"
-                               "ZAKS=z2\r\nBIK=\r\n"));
+                               "SendUser=PC2\r\nElectrNumber=14\r\nCheckMessages=box\r\n[NSI]\r\nCodVal=c2\r\n"
+                               "BS20=b2\r\nZAKS=z2\r\nBIK=\r\n"));
     QCOMPARE(QString::fromStdString(dlg.PathOut()), QString::fromUtf8("/платежи/"));
     QCOMPARE(dlg.ExtToKonva(), std::string("k2"));
     QCOMPARE(dlg.ExtFromRs(), std::string("r2"));
@@ -403,6 +408,51 @@ void CSettingsDlgTest::cancelWritesNothing() {
             QCOMPARE(fixture.ReadIni(), before);
         }
     }
+}
+
+// "Показывать ошибки списком" shows whether CheckMessages is "list"; "Сохранить" writes the key
+// after the eight others, "list" when the box is checked, "box" when not.
+void CSettingsDlgTest::checkMessagesBox_data() {
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<bool>("bShownChecked");
+    QTest::addColumn<bool>("bToggle");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("missing, kept") << QByteArray() << false << false
+                                   << QByteArray("[Dolmant]\r\nSendUser=\r\nCheckMessages=box\r\n");
+    QTest::newRow("missing, checked") << QByteArray() << false << true
+                                      << QByteArray("[Dolmant]\r\nSendUser=\r\nCheckMessages=list\r\n");
+    QTest::newRow("list, kept") << QByteArray("[Dolmant]\r\nCheckMessages=List\r\n") << true << false
+                                << QByteArray("[Dolmant]\r\nCheckMessages=list\r\nSendUser=\r\n");
+    QTest::newRow("list, unchecked") << QByteArray("[Dolmant]\r\nCheckMessages=list\r\n") << true << true
+                                     << QByteArray("[Dolmant]\r\nCheckMessages=box\r\nSendUser=\r\n");
+    QTest::newRow("other value") << QByteArray("[Dolmant]\r\nCheckMessages=boxes\r\n") << false << false
+                                 << QByteArray("[Dolmant]\r\nCheckMessages=box\r\nSendUser=\r\n");
+}
+
+void CSettingsDlgTest::checkMessagesBox() {
+    QFETCH(QByteArray, ini);
+    QFETCH(bool, bShownChecked);
+    QFETCH(bool, bToggle);
+    QFETCH(QByteArray, written);
+    CSettingsFixture fixture;
+    if (!ini.isEmpty())
+        fixture.WriteIni(ini);
+    CSettingsDlg& dlg = fixture.Open();
+    QCheckBox* pBox = dlg.findChild<QCheckBox*>(QStringLiteral("m_checkMessagesList"));
+    QVERIFY(pBox);
+    QCOMPARE(pBox->text(), QString::fromUtf8("Показывать ошибки списком"));
+    QCOMPARE(pBox->isChecked(), bShownChecked);
+    if (bToggle)
+        QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(4, pBox->height() / 2));
+    fixture.Button("m_btnOK")->click();
+
+    QCOMPARE(dlg.CheckMessagesAsList(), bShownChecked != bToggle);
+    // The [Dolmant] section without the three keys every save writes before SendUser.
+    QByteArray dolmant = fixture.ReadIni();
+    dolmant = dolmant.left(dolmant.indexOf("[NSI]"));
+    for (const char* szKey : {"PathOut=/start/up/\r\n", "ExtFromRs=out\r\n", "ExtToKonva=ban\r\n"})
+        dolmant.replace(szKey, "");
+    QCOMPARE(dolmant, written);
 }
 
 QTEST_MAIN(CSettingsDlgTest)

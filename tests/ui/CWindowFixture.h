@@ -107,3 +107,13 @@ struct CWindowFixture {
         Button("m_btnOK")->click();
     }
 };
+
+// The rows as "line numbers, * before the selected one", e.g. "1 3 *4 2 5".
+inline QString Order(const CWindowFixture& window) {
+    QStringList order;
+    for (const QString& strRow : window.Rows()) {
+        const QString strLine = strRow.section(QLatin1Char(' '), 0, 0);
+        order << (strRow.endsWith(QLatin1String("selected")) ? QLatin1Char('*') + strLine : strLine);
+    }
+    return order.join(QLatin1Char(' '));
+}

@@ -1,0 +1,111 @@
+// The main window's aids to the operator: why a row is marked, the summary line at the foot, the
+// check report of the last load, finding a row, and moving a row with the mouse.
+
+#include "ui/CArrangeDlg.h"
+
+#include "ui/services/IMessageBoxService.h"
+#include "arrange/CRowSearch.h"
+#include "session/CRowTexts.h"
+#include "ui/CCheckReportDlg.h"
+#include "ui/CDialogUnits.h"
+#include "ui/CDocumentListModel.h"
+#include "ui/CDocumentListView.h"
+#include "ui/CFindDlg.h"
+#include "ui/CRowDragMover.h"
+#include "ui/CSummaryLabel.h"
+
+#include <QAction>
+
+namespace {
+
+constexpr const char* kExplainText = "Почему строка отмечена?";
+
+}  // namespace
+
+// The summary line stands in the free space right of the contact label, as far as the right
+// edge of the buttons.
+void CArrangeDlg::CreateAids(QWidget* pPanel, const CDialogUnits& units) {
+    m_labelSummary = new CSummaryLabel(m_session.Documents(), *m_pModel, pPanel);
+    m_labelSummary->setObjectName(QStringLiteral("m_labelSummary"));
+    m_labelSummary->setGeometry(units.Rect(130, 251, 285, 8));
+
+    m_pModel->SetLoadMessages(m_session.LoadMessages());
+    m_actExplainRow = new QAction(QString::fromUtf8(kExplainText), m_list);
+    m_actExplainRow->setObjectName(QStringLiteral("m_actExplainRow"));
+    m_actExplainRow->setShortcut(Qt::Key_F2);
+    m_actExplainRow->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_list->addAction(m_actExplainRow);
+    m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    m_pDragMover = new CRowDragMover(*m_list);
+    m_pCheckReport = new CCheckReportDlg(this);
+}
+
+// A marked row gets its check messages; any other row the word that it passed them.
+void CArrangeDlg::OnExplainRow() {
+    const int nRow = GetCurrentRow();
+    if (nRow < 0)
+        return;
+    const CDocumentSet& documents = m_session.Documents();
+    const std::string strWhy = RowExplanation(documents, m_session.LoadMessages(), nRow);
+    const CMessage answer = strWhy.empty()
+        ? CMessage{RowPassedText(documents, nRow), kExplainText, EMessageIcon::Information, EMessageButtons::Ok}
+        : CMessage{strWhy, kExplainText, EMessageIcon::Warning, EMessageButtons::Ok};
+    m_services.m_messageBoxes.Show(this, answer);
+}
+
+void CArrangeDlg::OnCheckReport() {
+    m_pCheckReport->SetMessages(m_session.LoadMessages());
+    m_pCheckReport->show();
+    m_pCheckReport->raise();
+    m_pCheckReport->activateWindow();
+}
+
+void CArrangeDlg::UpdateCheckReport() {
+    if (m_session.CheckMessagesAsList() && !m_session.LoadMessages().empty())
+        OnCheckReport();
+    else if (m_pCheckReport->isVisible())
+        m_pCheckReport->SetMessages(m_session.LoadMessages());
+}
+
+// The record may have been deleted since the load; the operator is told so.
+void CArrangeDlg::OnReportLineActivated(int nLine) {
+    const int nRow = RowOfLine(m_session.Documents(), static_cast<std::uint32_t>(nLine));
+    if (nRow < 0) {
+        m_services.m_messageBoxes.Show(
+            m_pCheckReport, CMessage{"Строка № " + std::to_string(nLine) + " удалена из списка.", "",
+                                     EMessageIcon::Information, EMessageButtons::Ok});
+        return;
+    }
+    m_list->SelectRow(nRow);
+}
+
+void CArrangeDlg::OnFind() {
+    CFindDlg dlgFind(this);
+    const std::optional<QString> strText = dlgFind.AskText(m_services.m_dialogs, m_strFindText);
+    if (!strText)
+        return;
+    m_strFindText = *strText;
+    OnFindNext();
+}
+
+// Without a text to look for, "Найти далее" asks for one first.
+void CArrangeDlg::OnFindNext() {
+    if (m_strFindText.isEmpty()) {
+        OnFind();
+        return;
+    }
+    const int nRow = FindNextRow(m_session.Documents(), m_strFindText.toStdString(), GetCurrentRow());
+    if (nRow < 0) {
+        m_services.m_messageBoxes.Show(this, CMessage{"Не найдено", "", EMessageIcon::Information, EMessageButtons::Ok});
+        return;
+    }
+    m_list->SelectRow(nRow);
+}
+
+// Unlike the number dialog, which leaves the selection at the old index, a row dropped with the
+// mouse stays selected where it landed.
+void CArrangeDlg::OnRowDragged(int nFrom, int nTo) {
+    m_session.Documents().SetCurRow(nTo);
+    MoveRowTo(nFrom, nTo);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "session/CArrangeSession.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QTreeWidget;
+
+// "Протокол проверки": every check message of the last load, one entry each, in record order,
+// with the record's line number, the caption and the text on one line. The window is not modal:
+// the operator works in the list while it stays open. Activating an entry (double click or Enter)
+// asks for its record's row.
+class CCheckReportDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CCheckReportDlg(QWidget* pParent);
+
+    // Replaces the entries with messages; an empty caption shows as the application name.
+    void SetMessages(const std::vector<CArrangeSession::CLineMessage>& messages);
+    int EntryCount() const;
+
+signals:
+    // The operator activated the entry of a message about line nLine of the loaded file.
+    void lineActivated(int nLine);
+
+private:
+    QTreeWidget* m_pEntries;
+};
