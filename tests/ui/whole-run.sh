@@ -40,10 +40,11 @@ dialogs() {
   done
 }
 
-# Sets window to the program's visible window titled $1, waiting up to 20 seconds for it.
+# Sets window to the program's visible window whose title begins with $1, waiting up to 20
+# seconds for it.
 wait_window() {
   for _ in $(seq 200); do
-    window=$(dialogs | awk -v title="$1" 'substr($0, index($0, " ") + 1) == title { print $1; exit }')
+    window=$(dialogs | awk -v title="$1" 'index(substr($0, index($0, " ") + 1), title) == 1 { print $1; exit }')
     [ -z "$window" ] || return 0
     sleep 0.1
   done
@@ -85,7 +86,12 @@ eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT * 55 / 100)) click 1
 xdotool key Down Down space
 
-wait_window "arrange"
+# The number dialog names the document it moves and the row's line.
+wait_window "Перемещение документа № "
+case "$(xdotool getwindowname "$window")" in
+  *" (строка 3)") ;;
+  *) fail "number dialog titled \"$(xdotool getwindowname "$window")\"" ;;
+esac
 focus "$window"
 xdotool type 5
 xdotool key Return
