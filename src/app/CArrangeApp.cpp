@@ -1,6 +1,7 @@
 #include "app/CArrangeApp.h"
 
 #include "session/CArrangeSession.h"
+#include "ui/services/IMessageBoxService.h"
 #include "ui/services/INotificationLauncher.h"
 #include "ui/CArrangeDlg.h"
 
@@ -33,6 +34,10 @@ void CArrangeApp::SendNotification(const CArrangeSession& session) const {
         session.Notification(m_strSendExePath);
     if (!notification)
         return;
+    if (notification->m_warning) {
+        m_services.m_messageBoxes.Show(nullptr, *notification->m_warning);
+        return;
+    }
     QStringList args;
     for (const std::string& strArg : notification->m_vArgs)
         args << QString::fromStdString(strArg);

@@ -22,7 +22,7 @@ public:
     int InitInstance();
 
     // Starts the notification of a saved run, when a computer to notify is set and "send.exe" was
-    // found.
+    // found; a "send.exe" that any user may change is not started, the operator is warned instead.
     void SendNotification(const CArrangeSession& session) const;
 
     const std::string& SendExePath() const { return m_strSendExePath; }

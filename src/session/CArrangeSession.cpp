@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <utility>
 
 namespace {
@@ -233,31 +232,9 @@ std::optional<CArrangeSession::CNotification> CArrangeSession::Notification(cons
     if (words.empty() || strSendExePath.empty()) {
         return std::nullopt;
     }
-    CNotification notification{strSendExePath, {"Внимание! Отправка сформирована."}};
+    CNotification notification{strSendExePath, {"Внимание! Отправка сформирована."}, SendExeWarning(strSendExePath)};
     notification.m_vArgs.insert(notification.m_vArgs.end(), words.begin(), words.end());
     return notification;
-}
-
-std::string FindSendExe(const std::string& strStartDir, const std::string& strPathVariable) {
-    constexpr const char* kName = "send.exe";
-    constexpr std::size_t kMaxPath = 260;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(strStartDir + kName, error)) {
-        return std::filesystem::absolute(strStartDir + kName, error).string();
-    }
-    std::istringstream folders(strPathVariable);
-    std::string strFolder;
-    while (std::getline(folders, strFolder, ':')) {
-        if (strFolder.empty()) {
-            continue;
-        }
-        const char cLast = strFolder.back();
-        const std::string strCandidate = strFolder + (cLast == '/' ? "" : "/") + kName;
-        if (strCandidate.size() <= kMaxPath && std::filesystem::is_regular_file(strCandidate, error)) {
-            return std::filesystem::absolute(strCandidate, error).string();
-        }
-    }
-    return {};
 }
 
 CMessage CannotOpenMessage(const std::string& strName) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/CMessage.h"
+#include "session/CSendExe.h"
 #include "settings/CPrivateProfile.h"
 #include "settings/CStartupSettings.h"
 #include "arrange/CDocumentSet.h"
@@ -66,6 +67,7 @@ public:
     struct CNotification {
         std::string m_strProgram;
         std::vector<std::string> m_vArgs;
+        std::optional<CMessage> m_warning;  // when set, shown instead of starting the program
     };
     std::optional<CNotification> Notification(const std::string& strSendExePath) const;
 
@@ -115,10 +117,6 @@ private:
     int m_nLoadedCount = 0;
     std::vector<CLineMessage> m_vLoadMessages;
 };
-
-// The full path of "send.exe": in strStartDir, else in the first folder of strPathVariable (the
-// PATH value) that holds it; empty when none does.
-std::string FindSendExe(const std::string& strStartDir, const std::string& strPathVariable);
 
 // "Не могу открыть файл " and the file's name, as the load and the save report it.
 CMessage CannotOpenMessage(const std::string& strName);

@@ -48,7 +48,7 @@ inline constexpr CSettingsIntKey kKeyDay{kSectionDolmant, "Day", 0};
 
 // Buffer sizes of the reads: a value read keeps at most size - 1 characters.
 inline constexpr std::size_t kStartupBufferSize = 916;  // the main window's start-up reads
-inline constexpr std::size_t kDialogBufferSize = 300;  // the settings dialog and SendUser before the notification
+inline constexpr std::size_t kDialogBufferSize = 300;  // SendUser before the notification
 
 inline std::string ReadSetting(const CPrivateProfile& ini, const CSettingsKey& key, std::size_t nSize) {
     return ini.GetString(key.m_strSection, key.m_strKey, key.m_strDefault, nSize);

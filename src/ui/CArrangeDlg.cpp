@@ -116,11 +116,19 @@ void CArrangeDlg::OnSelectRowRequested(int nRow) {
     UpdateButtons();
 }
 
+// A check message of a load comes once the file has replaced the list, and stands over its
+// record's row: row nLine - 1 of the file just loaded.
 CArrangeSession::MessageSink CArrangeDlg::MessageSink() {
     // In list mode the record checks (messages with a line) go to the check report instead.
     return [this](const CMessage& msg, int nLine) {
         if (nLine > 0 && m_session.CheckMessagesAsList())
             return;
+        if (nLine > 0 && nLine <= m_pModel->rowCount() &&
+            m_pModel->LineNumber(nLine - 1) == static_cast<std::uint32_t>(nLine)) {
+            // The list lays its rows out lazily; the scroll range must know the new rows first.
+            m_list->doItemsLayout();
+            m_list->scrollTo(m_pModel->index(nLine - 1, 0));
+        }
         m_services.m_messageBoxes.Show(this, msg);
     };
 }

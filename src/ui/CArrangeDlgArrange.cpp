@@ -9,6 +9,9 @@
 #include "session/CRowTexts.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CNumberDlg.h"
+#include "ui/CDocumentListView.h"
+
+#include <QItemSelectionModel>
 
 void CArrangeDlg::OnKeydownList(int nKey) {
     if (nKey == Qt::Key_Space)
@@ -39,27 +42,65 @@ void CArrangeDlg::MoveRowTo(int nFrom, int nTo) {
     ShowCurrentRow();
 }
 
+namespace {
+
+// Follows a row of the list (the selected or the focused one; -1 for none) through the pairs as
+// the list's item states follow it: a moved row arrives unselected and unfocused, the rows between
+// shift, and a deletion selects and focuses the row that took the deleted one's place, or the new
+// last row.
+int FollowRow(int nRow, int nRowCount, const std::vector<CActionPair>& pairs) {
+    for (const CActionPair& pair : pairs) {
+        const int nTarget = static_cast<int>(pair.m_nTarget);
+        const int nSource = static_cast<int>(pair.m_nSource);
+        if (pair.IsDeletion()) {
+            --nRowCount;
+            nRow = nSource < nRowCount ? nSource : nSource - 1;
+        } else if (nRow == nSource) {
+            nRow = -1;
+        } else if (nSource < nRow && nRow <= nTarget) {
+            --nRow;
+        } else if (nTarget <= nRow && nRow < nSource) {
+            ++nRow;
+        }
+    }
+    return nRow;
+}
+
+}  // namespace
+
 // The stored text is checked whole against the rows before anything moves; the replayed pairs are
 // logged again, so undo takes them back one by one. The button offers one replay per loaded file,
-// the menu item any number. The list hears of the replay as a whole; afterwards the current row,
-// where the last deletion left it, is selected.
+// the menu item any number. The list hears of the replay as a whole, which drops its selection:
+// the selected and the focused row are put back where the replay took them.
 void CArrangeDlg::OnArrangeLast() {
     const std::string strLastActions =
         m_services.m_profile.GetString(kProfileSection, kProfileLastActions, "");
     const int nLastNumDocs = m_services.m_profile.GetInt(kProfileSection, kProfileLastNumDocs, 0);
-    const CReplayPlan plan = CReplayPlan::Make(strLastActions, nLastNumDocs, m_session.Documents());
+    CDocumentSet& documents = m_session.Documents();
+    const CReplayPlan plan = CReplayPlan::Make(strLastActions, nLastNumDocs, documents);
     if (plan.m_warning) {
-        m_services.m_messageBoxes.Show(this, *plan.m_warning);
+        // A stored text with the right count can only have failed on its pairs.
+        const bool bCountFits = !strLastActions.empty() && nLastNumDocs == documents.RowCount();
+        const CMessage notFitting{"Прошлая расстановка не подходит к этому файлу!", "Предупреждение",
+                                  EMessageIcon::Warning, EMessageButtons::Ok};
+        m_services.m_messageBoxes.Show(this, bCountFits ? notFitting : *plan.m_warning);
         return;
     }
     if (m_services.m_messageBoxes.Show(this, ReplayQuestion()) != EMessageAnswer::Yes)
         return;
-    CDocumentSet& documents = m_session.Documents();
+    const int nSelected = FollowRow(m_list->SelectedRow(), documents.RowCount(), plan.m_pairs);
+    const int nFocused = FollowRow(m_list->FocusedRow(), documents.RowCount(), plan.m_pairs);
     m_pModel->BeginBatch();
     documents.Replay(plan.m_pairs);
     m_pModel->EndBatch();
     m_bArrangeLastEnabled = false;
     if (documents.RowCount() == 0)
         m_bDeleteEnabled = false;
-    ShowCurrentRow();
+    QItemSelectionModel* pSelection = m_list->selectionModel();
+    if (nFocused >= 0)
+        pSelection->setCurrentIndex(m_pModel->index(nFocused, 0), QItemSelectionModel::NoUpdate);
+    if (nSelected >= 0)
+        pSelection->select(m_pModel->index(nSelected, 0),
+                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    UpdateButtons();
 }

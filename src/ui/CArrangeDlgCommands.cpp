@@ -14,7 +14,8 @@ void CArrangeDlg::OnLoadNewFile() {
     const QStringList filters{QString::fromStdString(m_session.LoadFilterDescription()),
                               QString::fromUtf8("Все файлы (*)")};
     const std::optional<QString> strPath = m_services.m_fileChooser.ChooseFileToOpen(
-        this, QString::fromStdString(m_session.LoadFolder()), filters);
+        this, QString::fromStdString(m_session.LoadFolder()), filters,
+        QString::fromStdString(m_session.ExtFromRs()));
     if (!strPath) {
         // The rows stay on screen, but neither replay nor delete is offered for them.
         m_bArrangeLastEnabled = false;

@@ -30,6 +30,9 @@ public:
     static Qt::Alignment HeaderAlignment(EDocumentColumn column);
     static int InitialWidth(EDocumentColumn column);
 
+    // The line number in the loaded file of the record at nRow.
+    std::uint32_t LineNumber(int nRow) const { return m_documents.RowNumber(nRow); }
+
     // Between BeginBatch and EndBatch the set may change any number of times, and the model hears
     // of none of it: the views see one reset at the end. A row move costs a view work over every
     // row, too much for a thousand moves in one command. The reset drops the selection, and the

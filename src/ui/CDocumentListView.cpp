@@ -9,9 +9,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 CDocumentListView::CDocumentListView(CDocumentListModel& model, const CDialogUnits& units,
                                      QWidget* pParent)
-    : QTableView(pParent), m_pDelegate(new CRowDelegate(this)) {
+    : QTableView(pParent), m_model(model), m_pDelegate(new CRowDelegate(this)) {
     setModel(&model);
     setItemDelegate(m_pDelegate);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -36,6 +38,27 @@ CDocumentListView::CDocumentListView(CDocumentListModel& model, const CDialogUni
         const auto column = static_cast<EDocumentColumn>(nColumn);
         pHeader->resizeSection(nColumn, units.DesignPixels(CDocumentListModel::InitialWidth(column)));
     }
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+        m_nWiderLine = 1;
+        FitLineNumbers(0, m_model.rowCount() - 1);
+    });
+    connect(&model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int nFirst, int nLast) { FitLineNumbers(nFirst, nLast); });
+}
+
+void CDocumentListView::FitLineNumbers(int nFirst, int nLast) {
+    std::uint32_t nLargest = 0;
+    for (int nRow = nFirst; nRow <= nLast; ++nRow)
+        nLargest = std::max(nLargest, m_model.LineNumber(nRow));
+    if (nLargest < m_nWiderLine)
+        return;
+    int nDigits = 1;
+    for (m_nWiderLine = 10; m_nWiderLine <= nLargest; m_nWiderLine *= 10)
+        ++nDigits;
+    constexpr int kLineColumn = static_cast<int>(EDocumentColumn::LineNumber);
+    const int nWidth = m_pDelegate->NumberCellWidth(nDigits);
+    if (columnWidth(kLineColumn) < nWidth)
+        setColumnWidth(kLineColumn, nWidth);
 }
 
 int CDocumentListView::SelectedRow() const {
@@ -65,6 +88,13 @@ void CDocumentListView::keyPressEvent(QKeyEvent* pEvent) {
         return;
     }
     QTableView::keyPressEvent(pEvent);
+}
+
+QModelIndex CDocumentListView::moveCursor(CursorAction nAction, Qt::KeyboardModifiers modifiers) {
+    // With Ctrl the table goes to the first or the last row.
+    if (nAction == MoveHome || nAction == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(nAction, modifiers);
 }
 
 void CDocumentListView::mouseDoubleClickEvent(QMouseEvent* pEvent) {

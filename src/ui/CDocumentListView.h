@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <cstdint>
+
 class CDialogUnits;
 class CDocumentListModel;
 class CRowDelegate;
@@ -31,7 +33,17 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+    // Home and End go to the first and the last row, as in a Windows list: the row is selected
+    // whole, so its first or last cell, where the table would go, changes nothing visible.
+    QModelIndex moveCursor(CursorAction nAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
+    // Widens the "№" column, never narrows it, so that it shows the line numbers of rows nFirst to
+    // nLast whole; the width follows the number of digits of the largest line number.
+    void FitLineNumbers(int nFirst, int nLast);
+
+    CDocumentListModel& m_model;
     CRowDelegate* m_pDelegate;
+    // The smallest line number with more digits than any the column was fitted to.
+    std::uint64_t m_nWiderLine = 1;
 };

@@ -41,6 +41,17 @@ int CRowDelegate::RowHeight() const {
     return QFontMetrics(m_font).height() + 1;
 }
 
+int CRowDelegate::NumberCellWidth(int nDigits) const {
+    const QFontMetrics metrics(m_font);
+    QChar cWidest = QLatin1Char('0');
+    for (char c = '1'; c <= '9'; ++c) {
+        if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(cWidest))
+            cWidest = QLatin1Char(c);
+    }
+    // 2 pixels before the text and 3 after it, as paint leaves them.
+    return metrics.horizontalAdvance(QString(nDigits, cWidest)) + 5;
+}
+
 void CRowDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     const CRowState state = StateOf(option, index);

@@ -20,8 +20,12 @@ public:
 
     explicit CRowDelegate(QObject* pParent = nullptr);
 
+    const QFont& Font() const { return m_font; }
     // The height of a row that holds the row font.
     int RowHeight() const;
+    // The width of a column whose cells show every number of nDigits digits whole, within the
+    // margins the painting keeps.
+    int NumberCellWidth(int nDigits) const;
 
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace {
 
@@ -58,10 +59,22 @@ void AddLabel(QWidget* pParent, const char* szText, const QRect& rect) {
 
 // Shows a value whole, even one from the file that is longer than the limit (0: none), so that
 // "Сохранить" can refuse it; typing and pasting stop at the limit, or at such a value's length.
+// A field without a limit of its own shows a value longer than the edit's default maximum whole.
 void ShowLimited(QLineEdit* pEdit, const QString& strText, int nLimit) {
+    const int nLength = static_cast<int>(strText.size());
     if (nLimit != 0)
-        pEdit->setMaxLength(std::max(nLimit, static_cast<int>(strText.size())));
+        pEdit->setMaxLength(std::max(nLimit, nLength));
+    else if (nLength > pEdit->maxLength())
+        pEdit->setMaxLength(nLength);
     pEdit->setText(strText);
+}
+
+// A read size that takes any value of the file, or the default, whole: a value shown cut would be
+// saved cut.
+std::size_t WholeValueSize(const std::string& strPath, std::string_view strDefault) {
+    std::error_code error;
+    const std::uintmax_t nFileSize = std::filesystem::file_size(strPath, error);
+    return (error ? 0 : static_cast<std::size_t>(nFileSize)) + strDefault.size() + 1;
 }
 
 // Brings the limit of an edit that showed a longer value down with its text, back to nLimit.
@@ -151,7 +164,8 @@ void CSettingsDlg::OnInitDialog() {
     for (const CField& field : m_fields) {
         const CSettingsKey& key = *field.m_pKey;
         const std::string_view strDefault = &key == &kKeyPathOut ? m_strDefaultDir : key.m_strDefault;
-        const std::string strValue = ini.GetString(key.m_strSection, key.m_strKey, strDefault, kDialogBufferSize);
+        const std::string strValue = ini.GetString(key.m_strSection, key.m_strKey, strDefault,
+                                                   WholeValueSize(m_strIniPath, strDefault));
         ShowLimited(field.m_pEdit, QString::fromStdString(strValue), field.m_nLimit);
     }
     m_checkMessagesList->setChecked(IsCheckMessagesList(ReadSetting(ini, kKeyCheckMessages, kDialogBufferSize)));
@@ -191,7 +205,7 @@ void CSettingsDlg::OnBrowseBIK() {
 // Only the field of the key changes: text typed into the others stays.
 void CSettingsDlg::Browse(const CSettingsKey& key) {
     const std::optional<QString> strPath =
-        m_fileChooser.ChooseFileToOpen(this, QDir::currentPath(), DirectoryFilters());
+        m_fileChooser.ChooseFileToOpen(this, QDir::currentPath(), DirectoryFilters(), QString());
     if (!strPath)
         return;
     const QString strNative = QDir::toNativeSeparators(*strPath);

@@ -43,7 +43,7 @@ private slots:
 
 void CArrangeAppTest::run_data() {
     QTest::addColumn<QString>("strSendUser");
-    QTest::addColumn<QString>("strSendExe");  // where "send.exe" lies: "start", "path" or nowhere
+    QTest::addColumn<QString>("strSendExe");  // where "send.exe" lies: "start", "path", "open" or nowhere
     QTest::addColumn<bool>("bLoad");
     QTest::addColumn<QString>("strEnd");      // "save" or "esc"
     QTest::addColumn<bool>("bOutputBlocked");
@@ -58,6 +58,11 @@ void CArrangeAppTest::run_data() {
         << "COMP1 COMP2" << "path" << true << "save" << false << 0 << QStringList{kConfirm, kStart};
     QTest::newRow("a save with no file loaded still notifies")
         << "COMP1 COMP2" << "start" << false << "save" << false << 0 << QStringList{kConfirm, kStart};
+    QTest::newRow("send.exe anyone may change: a warning, nothing started")
+        << "COMP1 COMP2" << "open" << true << "save" << false << 0
+        << QStringList{kConfirm, QString::fromUtf8("box arrange | warning | ok | Программа $SEND не запущена: её "
+                                                   "или её папку может изменить любой пользователь! Сообщение "
+                                                   "о сформированном рейсе не отправлено.")};
     QTest::newRow("no send.exe: nothing started")
         << "COMP1 COMP2" << "" << true << "save" << false << 0 << QStringList{kConfirm};
     QTest::newRow("blank SendUser: nothing started")
@@ -84,10 +89,13 @@ void CArrangeAppTest::run() {
     const CPathVariable path((workspace.StartDir() + "missing:" + workspace.StartDir() + "bin/").toLocal8Bit());
     workspace.Write(QStringLiteral("Dolmant.ini"), "[Dolmant]\r\nSendUser=" + strSendUser.toStdString() + "\r\n");
     QString strSendPath;
-    if (strSendExe == "start")
+    if (strSendExe == "start" || strSendExe == "open")
         strSendPath = workspace.Write(QStringLiteral("send.exe"), "");
     else if (strSendExe == "path")
         strSendPath = workspace.Write(QStringLiteral("bin/send.exe"), "");
+    const QFile::Permissions runnable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (!strSendPath.isEmpty())
+        QFile::setPermissions(strSendPath, strSendExe == "open" ? runnable | QFile::WriteOther : runnable);
     workspace.Write(QStringLiteral("pay/a.out"), MakeRecord({{EField::DocNumber, "101"}}));
     if (bOutputBlocked)
         QDir(workspace.PayDir()).mkdir(QStringLiteral("a.ban"));

@@ -212,19 +212,4 @@ TEST_F(ArrangeSessionTest, NotificationNamesTheProgramAndEveryWordOfSendUser) {
     }
 }
 
-TEST(FindSendExe, StartDirectoryFirstThenPathInOrder) {
-    CTempFolder folder;
-    for (const char* szDir : {"start", "a", "b", "c"}) {
-        std::filesystem::create_directories(folder.Path() / szDir);
-    }
-    const std::string strBase = folder.Path().string() + "/";
-    CTempFolder::Write(strBase + "b/send.exe", "");
-    CTempFolder::Write(strBase + "c/send.exe", "");
-    const std::string strPath = strBase + "a:" + strBase + "b/:" + strBase + "c";
-    EXPECT_EQ(FindSendExe(strBase + "start/", strPath), strBase + "b/send.exe");
-    EXPECT_EQ(FindSendExe(strBase + "start/", strBase + "a"), "");
-    CTempFolder::Write(strBase + "start/send.exe", "");
-    EXPECT_EQ(FindSendExe(strBase + "start/", strPath), strBase + "start/send.exe");
-}
-
 }  // namespace

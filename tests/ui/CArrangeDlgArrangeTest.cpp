@@ -47,6 +47,9 @@ QString CountBox() {
     return Box("Предупреждение", "warning", "ok",
                "Количество документов не соответствует количеству документов в прошлый раз !");
 }
+QString NotFittingBox() {
+    return Box("Предупреждение", "warning", "ok", "Прошлая расстановка не подходит к этому файлу!");
+}
 
 // A window on a file of nRows numbered records, with the stored arrangement strLastActions (none
 // when null) and count nLastNumDocs (none when negative), and an empty transcript.
@@ -78,6 +81,8 @@ private slots:
     void replayRefused_data();
     void replayRefused();
     void secondReplayFromMenu();
+    void replayKeepsSelectionWithItsRecord_data();
+    void replayKeepsSelectionWithItsRecord();
     void replayDeletingEveryRow();
 };
 
@@ -157,7 +162,7 @@ void CArrangeDlgArrangeTest::moveWithNumberDialog() {
                              .arg(nCurRow + 1)};
     expected << messages;
     QCOMPARE(window.m_services.m_transcript.Events(), expected);
-    QCOMPARE(Order(window), strOrder);
+    QCOMPARE(window.Order(), strOrder);
     QCOMPARE(window.Log(), strLog);
     QCOMPARE(window.Enabled(), strEnabled);
     // The selected row is also the focused one, the row the next Space works on.
@@ -172,13 +177,13 @@ void CArrangeDlgArrangeTest::doubleClickAnywhereOpensForCurrentRow() {
     window.m_services.m_dialogs.Then(TypeAndApply(QStringLiteral("5")));
     const QRect rcRow = window.List()->visualRect(window.List()->model()->index(1, 2));
     QTest::mouseDClick(window.List()->viewport(), Qt::LeftButton, {}, rcRow.center());
-    QCOMPARE(Order(window), QStringLiteral("1 *3 4 5 2"));
+    QCOMPARE(window.Order(), QStringLiteral("1 *3 4 5 2"));
 
     window.m_services.m_dialogs.Then(TypeAndApply(QStringLiteral("1")));
     const QRect rcLast = window.List()->visualRect(window.List()->model()->index(4, 2));
     QTest::mouseDClick(window.List()->viewport(), Qt::LeftButton, {},
                        QPoint(rcLast.center().x(), rcLast.bottom() + 5));
-    QCOMPARE(Order(window), QStringLiteral("3 *1 4 5 2"));
+    QCOMPARE(window.Order(), QStringLiteral("3 *1 4 5 2"));
     QCOMPARE(window.Log(), QStringLiteral("4,1 0,1"));
 }
 
@@ -209,7 +214,7 @@ void CArrangeDlgArrangeTest::otherKeysOpenNothing() {
     for (const Qt::Key nKey : {Qt::Key_Down, Qt::Key_Insert, Qt::Key_F2})
         QTest::keyClick(window.List(), nKey);
     QCOMPARE(window.m_services.m_transcript.Events(), QStringList());
-    QCOMPARE(Order(window), QStringLiteral("1 *2 3"));
+    QCOMPARE(window.Order(), QStringLiteral("1 *2 3"));
 }
 
 // The number dialog leaves the old index current, and that is where undo puts the moved row back.
@@ -219,10 +224,10 @@ void CArrangeDlgArrangeTest::undoOfMoveSelectsMovedRowAgain() {
     window.ClickRow(3);
     window.m_services.m_dialogs.Then(TypeAndApply(QStringLiteral("2")));
     QTest::keyClick(window.List(), Qt::Key_Space);
-    QCOMPARE(Order(window), QStringLiteral("1 4 2 *3 5"));
+    QCOMPARE(window.Order(), QStringLiteral("1 4 2 *3 5"));
 
     window.Button("m_btnUndo")->click();
-    QCOMPARE(Order(window), QStringLiteral("1 2 3 *4 5"));
+    QCOMPARE(window.Order(), QStringLiteral("1 2 3 *4 5"));
     QCOMPARE(window.Log(), QString());
     QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
 }
@@ -235,7 +240,7 @@ void CArrangeDlgArrangeTest::replayMovesAndDeletes() {
 
     QCOMPARE(window.m_services.m_transcript.Events(), QStringList{ReplayQuestionBox()});
     // The deletion of the last row left the new last row current.
-    QCOMPARE(Order(window), QStringLiteral("1 2 4 5 6 3 *7"));
+    QCOMPARE(window.Order(), QStringLiteral("1 2 4 5 6 3 *7"));
     QCOMPARE(window.Log(), QStringLiteral("5,2 7,7"));
     QCOMPARE(window.Documents().DeletedCount(), 1);
     QCOMPARE(window.Enabled(), QStringLiteral("0 1 1"));
@@ -246,17 +251,17 @@ void CArrangeDlgArrangeTest::replayThenUndoGivesLoadedOrder() {
     StartWithStored(window, 8, QStringLiteral("5,2,0,0,6,1,3,3,2,5 "), 8);
     window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.Action("m_actArrangeLast")->trigger();
-    QCOMPARE(Order(window).remove(QLatin1Char('*')), QStringLiteral("2 5 4 6 7 8"));
+    QCOMPARE(window.Order().remove(QLatin1Char('*')), QStringLiteral("2 5 4 6 7 8"));
 
     for (int i = 0; i < 5; ++i)
         window.Button("m_btnUndo")->click();
-    QCOMPARE(Order(window).remove(QLatin1Char('*')), QStringLiteral("1 2 3 4 5 6 7 8"));
+    QCOMPARE(window.Order().remove(QLatin1Char('*')), QStringLiteral("1 2 3 4 5 6 7 8"));
     QCOMPARE(window.Log(), QString());
     QCOMPARE(window.Documents().DeletedCount(), 0);
     QCOMPARE(window.Enabled(), QStringLiteral("0 1 0"));
     // The log is empty: the menu item does nothing more.
     window.Action("m_actUndo")->trigger();
-    QCOMPARE(Order(window).remove(QLatin1Char('*')), QStringLiteral("1 2 3 4 5 6 7 8"));
+    QCOMPARE(window.Order().remove(QLatin1Char('*')), QStringLiteral("1 2 3 4 5 6 7 8"));
 }
 
 // Nothing is replayed in any of these cases, and the button stays as it was.
@@ -274,13 +279,13 @@ void CArrangeDlgArrangeTest::replayRefused_data() {
     QTest::newRow("count not stored") << 8 << "1,0 " << -1 << nNone << QStringList{CountBox()};
     QTest::newRow("answered no") << 8 << "1,0 " << 8 << int(EMessageAnswer::No)
                                  << QStringList{ReplayQuestionBox()};
-    QTest::newRow("a row that does not exist") << 8 << "1,0,8,2 " << 8 << nNone << QStringList{CountBox()};
+    QTest::newRow("a row that does not exist") << 8 << "1,0,8,2 " << 8 << nNone << QStringList{NotFittingBox()};
     QTest::newRow("a row gone by an earlier deletion") << 8 << "7,7,7,0 " << 8 << nNone
-                                                       << QStringList{CountBox()};
+                                                       << QStringList{NotFittingBox()};
     QTest::newRow("stored count 0 with a log, empty file") << 0 << "1,0 " << 0 << nNone
-                                                           << QStringList{CountBox()};
+                                                           << QStringList{NotFittingBox()};
     QTest::newRow("digits too long for a row") << 8 << "1,99999999999999999999 " << 8 << nNone
-                                               << QStringList{CountBox()};
+                                               << QStringList{NotFittingBox()};
 }
 
 void CArrangeDlgArrangeTest::replayRefused() {
@@ -308,16 +313,52 @@ void CArrangeDlgArrangeTest::secondReplayFromMenu() {
     StartWithStored(window, 6, QStringLiteral("4,1,0,5"), 6);
     window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.Button("m_btnArrangeLast")->click();
-    // Moves leave the current row where it was: the first, as loaded.
-    QCOMPARE(Order(window), QStringLiteral("*6 1 3 4 5 2"));
+    // The selection stays with the record that had it, the first as loaded.
+    QCOMPARE(window.Order(), QStringLiteral("6 *1 3 4 5 2"));
     QCOMPARE(window.Enabled(), QStringLiteral("0 1 1"));
 
     window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.Action("m_actArrangeLast")->trigger();
     QCOMPARE(window.m_services.m_transcript.Events(), (QStringList{ReplayQuestionBox(), ReplayQuestionBox()}));
-    QCOMPARE(Order(window).remove(QLatin1Char('*')), QStringLiteral("2 6 3 4 5 1"));
+    // This time the selected record is moved, and arrives unselected.
+    QCOMPARE(window.Order(), QStringLiteral("2 6 3 4 5 1"));
+    QCOMPARE(window.m_pDlg->GetCurrentRow(), -1);
     QCOMPARE(window.Log(), QStringLiteral("4,1 0,5 4,1 0,5"));
     QCOMPARE(window.Enabled(), QStringLiteral("0 1 1"));
+}
+
+// The selected and focused row follows its record through the replayed moves, a moved row arrives
+// unselected, and a deletion selects the row that took the deleted one's place.
+void CArrangeDlgArrangeTest::replayKeepsSelectionWithItsRecord_data() {
+    QTest::addColumn<int>("nRows");
+    QTest::addColumn<int>("nClicked");
+    QTest::addColumn<QString>("strLastActions");
+    QTest::addColumn<QString>("strOrder");
+    QTest::addColumn<int>("nCurrent");
+
+    QTest::newRow("shifted down, then up") << 6 << 2 << "4,1,0,5 " << "6 1 *3 4 5 2" << 2;
+    QTest::newRow("not touched") << 6 << 5 << "1,3 " << "1 4 2 3 5 *6" << 5;
+    QTest::newRow("the selected row moved") << 6 << 1 << "4,1 " << "1 3 4 5 2 6" << -1;
+    QTest::newRow("deletion, then the row it selected shifted") << 6 << 0 << "3,3,4,1 " << "1 3 *5 6 2" << 2;
+    QTest::newRow("deletion of the last row") << 6 << 0 << "5,5,0,1 " << "2 1 3 4 *5" << 4;
+    QTest::newRow("deletion, then the row it selected moved") << 6 << 0 << "2,2,0,2 " << "4 1 2 5 6" << -1;
+}
+
+void CArrangeDlgArrangeTest::replayKeepsSelectionWithItsRecord() {
+    QFETCH(int, nRows);
+    QFETCH(int, nClicked);
+    QFETCH(QString, strLastActions);
+    QFETCH(QString, strOrder);
+    QFETCH(int, nCurrent);
+    CWindowFixture window;
+    StartWithStored(window, nRows, strLastActions, nRows);
+    window.ClickRow(nClicked);
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
+    window.Button("m_btnArrangeLast")->click();
+
+    QCOMPARE(window.Order(), strOrder);
+    QCOMPARE(window.m_pDlg->GetCurrentRow(), nCurrent);
+    QCOMPARE(window.List()->currentIndex().row(), nCurrent);
 }
 
 // As a deletion of the last row does, a replay that empties the list disables the delete button.
@@ -331,7 +372,7 @@ void CArrangeDlgArrangeTest::replayDeletingEveryRow() {
 
     window.Button("m_btnUndo")->click();
     window.Button("m_btnUndo")->click();
-    QCOMPARE(Order(window), QStringLiteral("*1 2"));
+    QCOMPARE(window.Order(), QStringLiteral("*1 2"));
     QCOMPARE(window.Enabled(), QStringLiteral("0 1 0"));
 }
 

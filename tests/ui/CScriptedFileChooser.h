@@ -13,10 +13,14 @@ public:
 
     void Choose(const QString& strPath) { m_choices.push_back(strPath); }
     void Cancel() { m_choices.push_back(QString()); }
+    // The default suffix of every request, in order.
+    const QStringList& Suffixes() const { return m_suffixes; }
 
 protected:
     std::optional<QString> DoChooseFileToOpen(QWidget* /*pOwner*/, const QString& strFolder,
-                                              const QStringList& filters) override {
+                                              const QStringList& filters,
+                                              const QString& strDefaultSuffix) override {
+        m_suffixes << strDefaultSuffix;
         m_transcript.Add(QStringLiteral("choose %1 | %2").arg(strFolder, filters.join(QLatin1Char(';'))));
         if (m_choices.empty())
             return std::nullopt;
@@ -30,4 +34,5 @@ protected:
 private:
     CTestTranscript& m_transcript;
     std::deque<QString> m_choices;  // a null text cancels
+    QStringList m_suffixes;
 };

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <deque>
+#include <functional>
 
 // Records every message as "box <caption> | <icon> | <buttons> | <text>" (the caption the operator
 // would see) and answers OK boxes with OK, questions with the next scripted answer. A question
@@ -14,8 +15,12 @@ public:
     explicit CScriptedMessageBoxes(CTestTranscript& transcript) : m_transcript(transcript) {}
 
     void Answer(EMessageAnswer nAnswer) { m_answers.push_back(nAnswer); }
+    // Runs whenever a message is shown, to look at the window behind it.
+    void WhileShown(std::function<void(const CMessage&)> look) { m_look = std::move(look); }
 
     EMessageAnswer Show(QWidget* /*pOwner*/, const CMessage& msg) override {
+        if (m_look)
+            m_look(msg);
         m_transcript.Add(Render(msg));
         if (msg.m_nButtons == EMessageButtons::Ok)
             return EMessageAnswer::Ok;
@@ -42,4 +47,5 @@ public:
 private:
     CTestTranscript& m_transcript;
     std::deque<EMessageAnswer> m_answers;
+    std::function<void(const CMessage&)> m_look;
 };

@@ -101,7 +101,7 @@ private slots:
     void labelBesideItsEdit();
     void missingFileShowsDefaultsAndSaveWritesEightKeys();
     void everyKeyReadIntoItsEditAndSavedFromIt();
-    void longStoredValueArrivesCut();
+    void longStoredValuesArriveWhole();
     void typingStopsAtTheLimit_data();
     void typingStopsAtTheLimit();
     void tooLongStoredValueKeepsTheDialogOpen_data();
@@ -232,13 +232,36 @@ void CSettingsDlgTest::everyKeyReadIntoItsEditAndSavedFromIt() {
     QCOMPARE(dlg.ExtFromRs(), std::string("r2"));
 }
 
-void CSettingsDlgTest::longStoredValueArrivesCut() {
+// Nothing is written back shorter than it was read: a folder too long for its limit is shown whole
+// and refused until it is shortened by hand; the fields without a limit keep any length, even one
+// beyond the edit's default maximum.
+void CSettingsDlgTest::longStoredValuesArriveWhole() {
     CSettingsFixture fixture;
-    fixture.WriteIni("[Dolmant]\r\nPathOut=" + QByteArray(1000, 'p') + "\r\n[NSI]\r\nBIK=" +
-                     QByteArray(1000, 'k') + "\r\n");
-    fixture.Open();
-    QCOMPARE(fixture.Edit("m_editPathOut")->text(), QString(299, 'p'));
-    QCOMPARE(fixture.Edit("m_editPathBIK")->text(), QString(299, 'k'));
+    const QByteArray pathOut(1000, 'p');
+    const QByteArray bik(1000, 'k');
+    const QByteArray sendUser(40000, 'u');
+    fixture.WriteIni("[Dolmant]\r\nPathOut=" + pathOut + "\r\nSendUser=" + sendUser + "\r\n[NSI]\r\nBIK=" + bik +
+                     "\r\n");
+    CSettingsDlg& dlg = fixture.Open();
+    QCOMPARE(fixture.Edit("m_editPathOut")->text(), QString::fromLatin1(pathOut));
+    QCOMPARE(fixture.Edit("m_editPathBIK")->text(), QString::fromLatin1(bik));
+    QCOMPARE(fixture.Edit("m_editSendUser")->text(), QString::fromLatin1(sendUser));
+
+    fixture.Button("m_btnOK")->click();
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(fixture.m_transcript.Events(),
+             QStringList{QStringLiteral("box %1 | warning | ok | Please enter no more than 300 characters.")
+                             .arg(QCoreApplication::applicationName())});
+    QCOMPARE(dlg.focusWidget(), fixture.Edit("m_editPathOut"));
+
+    fixture.Type("m_editPathOut", QStringLiteral("/pay/"));
+    fixture.Button("m_btnOK")->click();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    const CPrivateProfile ini(fixture.m_strIni.toStdString());
+    const std::size_t nWhole = 50000;
+    QCOMPARE(ini.GetString(kSectionDolmant, "PathOut", "", nWhole), std::string("/pay/"));
+    QCOMPARE(ini.GetString(kSectionNsi, "BIK", "", nWhole), bik.toStdString());
+    QCOMPARE(ini.GetString(kSectionDolmant, "SendUser", "", nWhole), sendUser.toStdString());
 }
 
 // The extensions and the folder stop at their limits; the other fields have none of their own.

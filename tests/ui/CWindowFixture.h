@@ -72,6 +72,16 @@ struct CWindowFixture {
         return rows;
     }
 
+    // The line numbers of the rows, * before the selected one, e.g. "1 3 *4 2 5".
+    QString Order() const {
+        QStringList order;
+        for (const QString& strRow : Rows()) {
+            const QString strLine = strRow.section(QLatin1Char(' '), 0, 0);
+            order << (strRow.endsWith(QLatin1String("selected")) ? QLatin1Char('*') + strLine : strLine);
+        }
+        return order.join(QLatin1Char(' '));
+    }
+
     const CDocumentSet& Documents() const { return m_pDlg->Session().Documents(); }
 
     // The action log as "target,source target,source ...".

@@ -6,5 +6,6 @@
 class CQtFileChooser : public IFileChooser {
 protected:
     std::optional<QString> DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
-                                              const QStringList& filters) override;
+                                              const QStringList& filters,
+                                              const QString& strDefaultSuffix) override;
 };

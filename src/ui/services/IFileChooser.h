@@ -7,19 +7,22 @@
 
 class QWidget;
 
-// Asks the operator for an existing file to open. As the Windows file dialog does, a choice makes
-// the chosen file's folder the current directory of the process: the arranged file is written
-// there.
+// Asks the operator for a file to open. As the Windows file dialog does, a choice makes the chosen
+// file's folder the current directory of the process: the arranged file is written there.
 class IFileChooser {
 public:
     virtual ~IFileChooser() = default;
 
     // Opens in strFolder on the name filters (Qt form, "Описание (*.ext)"), the first one
-    // selected; the full path of the chosen file, or nothing when the operator cancels.
+    // selected; the full path of the chosen file, or nothing when the operator cancels. A typed
+    // name without an extension gets strDefaultSuffix (none when empty). A typed name that does
+    // not exist is given back as it is: the caller reports what it cannot open.
     std::optional<QString> ChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
-                                            const QStringList& filters);
+                                            const QStringList& filters,
+                                            const QString& strDefaultSuffix);
 
 protected:
     virtual std::optional<QString> DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
-                                                      const QStringList& filters) = 0;
+                                                      const QStringList& filters,
+                                                      const QString& strDefaultSuffix) = 0;
 };

@@ -35,6 +35,8 @@ private slots:
     void messageBox_data();
     void messageBox();
     void fileChooserOpensInFolderAndMovesCurrentDirectory();
+    void fileChooserTakesTypedNames_data();
+    void fileChooserTakesTypedNames();
     void fileChooserCancelled();
     void launcherPassesEveryArgumentAsItIs();
     void clipboardReplacesWhatItHeld();
@@ -128,7 +130,8 @@ void CQtServicesTest::fileChooserOpensInFolderAndMovesCurrentDirectory() {
     });
     CQtFileChooser chooser;
     const std::optional<QString> strChosen = chooser.ChooseFileToOpen(
-        nullptr, workspace.PayDir(), {QStringLiteral("Файлы отправки (*.out)"), QStringLiteral("Все файлы (*)")});
+        nullptr, workspace.PayDir(), {QStringLiteral("Файлы отправки (*.out)"), QStringLiteral("Все файлы (*)")},
+        QStringLiteral("out"));
 
     QCOMPARE(strSeen, QDir(workspace.PayDir()).absolutePath() +
                           " | Файлы отправки (*.out);Все файлы (*) | Файлы отправки (*.out)");
@@ -137,11 +140,46 @@ void CQtServicesTest::fileChooserOpensInFolderAndMovesCurrentDirectory() {
     QCOMPARE(QDir::currentPath(), QDir(workspace.PayDir()).absolutePath());
 }
 
+// A name typed without an extension gets the default one; a name that does not exist is taken as it
+// is, for the caller to report. Without a default the name stays as typed.
+void CQtServicesTest::fileChooserTakesTypedNames_data() {
+    QTest::addColumn<QString>("strTyped");
+    QTest::addColumn<QString>("strSuffix");
+    QTest::addColumn<QString>("strChosen");  // relative to the folder "pay"
+    QTest::newRow("existing, default added") << "0412" << "out" << "0412.out";
+    QTest::newRow("missing, default added") << "0413" << "out" << "0413.out";
+    QTest::newRow("own extension kept") << "0412.txt" << "out" << "0412.txt";
+    QTest::newRow("missing folder") << "no/0412" << "out" << "no/0412.out";
+    QTest::newRow("no default") << "BIC20" << "" << "BIC20";
+}
+
+void CQtServicesTest::fileChooserTakesTypedNames() {
+    QFETCH(QString, strTyped);
+    QFETCH(QString, strSuffix);
+    QFETCH(QString, strChosen);
+    CTestWorkspace workspace;
+    workspace.Write(QStringLiteral("pay/0412.out"), "x");
+    WhenModalOpen<QFileDialog>([&](QFileDialog& dlg) {
+        auto* pEdit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        // Set, not typed: the dialog's completion would finish a typed "0412" on its own.
+        pEdit->setText(strTyped);
+        QTest::keyClick(pEdit, Qt::Key_Return);
+        // Had the dialog refused the name, it would still be open.
+        if (dlg.isVisible())
+            dlg.reject();
+    });
+    CQtFileChooser chooser;
+    const std::optional<QString> strGot =
+        chooser.ChooseFileToOpen(nullptr, workspace.PayDir(), {QStringLiteral("Все файлы (*)")}, strSuffix);
+    QVERIFY(strGot);
+    QCOMPARE(*strGot, workspace.PayDir() + strChosen);
+}
+
 void CQtServicesTest::fileChooserCancelled() {
     CTestWorkspace workspace;
     WhenModalOpen<QFileDialog>([](QFileDialog& dlg) { dlg.reject(); });
     CQtFileChooser chooser;
-    QVERIFY(!chooser.ChooseFileToOpen(nullptr, workspace.PayDir(), {QStringLiteral("Все файлы (*)")}));
+    QVERIFY(!chooser.ChooseFileToOpen(nullptr, workspace.PayDir(), {QStringLiteral("Все файлы (*)")}, QString()));
     QCOMPARE(QDir::currentPath(), QDir(workspace.StartDir()).absolutePath());
 }
 

@@ -1,0 +1,107 @@
+#include "session/CSendExe.h"
+#include "support/CTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr fs::perms kOwnerOnly = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec;  // 0755
+constexpr fs::perms kNotRunnable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                   fs::perms::others_read;  // 0644
+
+// Folders and files under a temporary folder, each with the mode it is given and no other.
+class SendExeTest : public testing::Test {
+protected:
+    std::string Folder(const std::string& strName, fs::perms perms = kOwnerOnly) const {
+        const fs::path path = m_folder.Path() / strName;
+        fs::create_directories(path);
+        fs::permissions(path, perms);
+        return path.string() + "/";
+    }
+    std::string File(const std::string& strPath, fs::perms perms = kOwnerOnly) const {
+        CTempFolder::Write(strPath, "#!/bin/sh\n");
+        fs::permissions(strPath, perms);
+        return strPath;
+    }
+
+    CTempFolder m_folder;
+};
+
+TEST_F(SendExeTest, StartDirectoryFirstThenPathInOrder) {
+    const std::string strStart = Folder("start");
+    const std::string strA = Folder("a");
+    const std::string strB = Folder("b");
+    const std::string strC = Folder("c");
+    File(strB + "send.exe");
+    File(strC + "send.exe");
+    // A folder given with its separator and one without.
+    const std::string strPath = strA + ":" + strB + ":" + strC.substr(0, strC.size() - 1);
+    EXPECT_EQ(FindSendExe(strStart, strPath), strB + "send.exe");
+    EXPECT_EQ(FindSendExe(strStart, strA), "");
+    File(strStart + "send.exe");
+    EXPECT_EQ(FindSendExe(strStart, strPath), strStart + "send.exe");
+}
+
+// A file that cannot be run, or a folder of that name, does not hide the program further along.
+TEST_F(SendExeTest, OnlyARunnableFileCounts) {
+    const std::string strStart = Folder("start");
+    const std::string strA = Folder("a");
+    const std::string strB = Folder("b");
+    const std::string strC = Folder("c");
+    File(strStart + "send.exe", kNotRunnable);
+    File(strA + "send.exe", kNotRunnable);
+    fs::create_directory(strB + "send.exe");
+    File(strC + "send.exe");
+    EXPECT_EQ(FindSendExe(strStart, strA + ":" + strB + ":" + strC), strC + "send.exe");
+    EXPECT_EQ(FindSendExe(strStart, strA + ":" + strB), "");
+}
+
+TEST_F(SendExeTest, ProgramThatAnyUserMayChangeIsRefused) {
+    using fs::perms;
+    struct CCase {
+        const char* m_szName;
+        perms m_folderPerms;
+        perms m_filePerms;
+        bool m_bRefused;
+    };
+    const perms kGroupWrite = kOwnerOnly | perms::group_write;
+    const CCase cases[] = {
+        {"owner's file and folder", kOwnerOnly, kOwnerOnly, false},
+        {"shared with the group", kGroupWrite, kGroupWrite, false},
+        {"file writable by others", kOwnerOnly, kOwnerOnly | perms::others_write, true},
+        {"folder writable by others", kOwnerOnly | perms::others_write, kOwnerOnly, true},
+        {"folder writable by others, sticky", kOwnerOnly | perms::others_write | perms::sticky_bit, kOwnerOnly,
+         false},
+    };
+    for (const CCase& c : cases) {
+        const std::string strExe = File(Folder(c.m_szName) + "send.exe", c.m_filePerms);
+        fs::permissions(m_folder.Path() / c.m_szName, c.m_folderPerms);
+        const std::optional<CMessage> warning = SendExeWarning(strExe);
+        EXPECT_EQ(warning.has_value(), c.m_bRefused) << c.m_szName;
+        if (warning) {
+            EXPECT_EQ(*warning, (CMessage{"Программа " + strExe +
+                                              " не запущена: её или её папку может изменить любой "
+                                              "пользователь! Сообщение о сформированном рейсе не отправлено.",
+                                          "", EMessageIcon::Warning, EMessageButtons::Ok}));
+        }
+    }
+}
+
+// A link in a safe folder to a program in a folder anyone may write to is refused as well.
+TEST_F(SendExeTest, LinkCountsWithTheFolderOfItsTarget) {
+    const std::string strTarget = File(Folder("open", fs::perms::all) + "send.exe");
+    const std::string strLink = Folder("safe") + "send.exe";
+    fs::create_symlink(strTarget, strLink);
+    EXPECT_EQ(FindSendExe(Folder("start"), Folder("safe")), strLink);
+    EXPECT_TRUE(SendExeWarning(strLink).has_value());
+    fs::permissions(m_folder.Path() / "open", kOwnerOnly);
+    EXPECT_FALSE(SendExeWarning(strLink).has_value());
+}
+
+}  // namespace
