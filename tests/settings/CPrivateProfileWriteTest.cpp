@@ -256,18 +256,18 @@ TEST_F(ProfileWrite, WritesWaitForAnotherCopyHoldingTheLock) {
         CSettingsLock lock(m_ini.Path());
         [[maybe_unused]] const ssize_t n = ::write(fds[1], "x", 1);
         ::usleep(300000);
-        _exit(m_ini.WriteString("Dolmant", "ElectrNumber", "50") ? 0 : 1);
+        _exit(m_ini.WriteString("Dolmant", "LastWriter", "child") ? 0 : 1);
     }
     ::close(fds[1]);
     char c;
     ASSERT_EQ(::read(fds[0], &c, 1), 1);
     ::close(fds[0]);
     // The child's lock is held: this write goes after the child's, whatever the child sleeps.
-    ASSERT_TRUE(m_ini.WriteString("Dolmant", "Day", "14"));
+    ASSERT_TRUE(m_ini.WriteString("Dolmant", "LastWriter", "parent"));
     int nStatus = 0;
     ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
     EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
-    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nElectrNumber=50\r\nDay=14\r\n");
+    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nElectrNumber=41\r\nLastWriter=parent\r\n");
 }
 
 // The save holds the lock across the writes it makes.
