@@ -13,7 +13,7 @@
 // The constructor waits until the lock is granted; the destructor lets it go. Within one process
 // the lock is re-entrant: a lock on a path this process already holds is granted at once, so the
 // save can hold it across several settings writes that each take it too. It does not keep the
-// threads of one process apart.
+// threads of one process apart, and a child forked while it is held shares it.
 class CSettingsLock {
 public:
     explicit CSettingsLock(std::string strSettingsPath);
