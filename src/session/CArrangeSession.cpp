@@ -246,34 +246,33 @@ int CArrangeSession::NumberToUse() const {
 
 CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<std::string_view>& records,
                                                             std::vector<CMessage>& messages) {
+    const auto failed = [&messages](ESaveResult result, CMessage msg) {
+        messages.push_back(std::move(msg));
+        return result;
+    };
+    const auto outputFailed = [&](const std::error_code& error) {
+        return failed(ESaveResult::OutputFailed,
+                      CannotWriteOutputMessage(OutputFileName(m_strOutBase, m_values.m_strExtToKonva), OutputPath(), error));
+    };
     const CSettingsLock lock(m_settings.Path());
     if (lock.Error()) {
-        messages.push_back(CannotStoreCounterMessage(m_settings.Path(), lock.Error()));
-        return ESaveResult::CounterFailed;
+        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(m_settings.Path(), lock.Error()));
     }
     const int nFirstNumber = NumberToUse();
     CArrangedFile file(OutputPath());
     std::error_code error = file.Open();
-    if (!error) {
-        error = file.Write(records, nFirstNumber);
-    }
-    if (error) {
-        messages.push_back(CannotWriteOutputMessage(OutputFileName(m_strOutBase, m_values.m_strExtToKonva),
-                                                    OutputPath(), error));
-        return ESaveResult::OutputFailed;
+    if (error || (error = file.Write(records, nFirstNumber))) {
+        return outputFailed(error);
     }
     const int nNextNumber = NextElectrNumber(nFirstNumber, records.size());
-    if ((error = m_settings.Write(kKeyElectrNumber.m_strSection, kKeyElectrNumber.m_strKey,
-                                  std::to_string(nNextNumber)))) {
-        messages.push_back(CannotStoreCounterMessage(m_settings.Path(), error));
-        return ESaveResult::CounterFailed;
+    error = m_settings.Write(kKeyElectrNumber.m_strSection, kKeyElectrNumber.m_strKey, std::to_string(nNextNumber));
+    if (error) {
+        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(m_settings.Path(), error));
     }
     m_nElectrNumber = nNextNumber;
     PassSaveStep(ESaveStep::NumbersReserved);
     if ((error = file.Commit())) {
-        messages.push_back(CannotWriteOutputMessage(OutputFileName(m_strOutBase, m_values.m_strExtToKonva),
-                                                    OutputPath(), error));
-        return ESaveResult::OutputFailed;
+        return outputFailed(error);  // the numbers stored stay spent: a gap, never a repeat
     }
     PassSaveStep(ESaveStep::FileCommitted);
     AddToJournal(file, records, nFirstNumber, messages);
