@@ -93,7 +93,7 @@ void WriteArrangedFile(benchmark::State& state) {
     const std::filesystem::path target = BenchWorkspace() / "0412.ban";
     for (auto _ : state) {
         int nNumber = 1;
-        if (!WriteRecords(target, session.Documents().Records(), nNumber)) {
+        if (!WriteRecords(target, RecordsInOrder(session.Documents()), nNumber)) {
             state.SkipWithError("the arranged file could not be written");
         }
     }

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev xvfb xauth
-          clang libclang-rt-14-dev dpkg-dev
+          clang libclang-rt-14-dev dpkg-dev libssl-dev
           xdotool imagemagick)
 missing=()
 for p in "${packages[@]}"; do

@@ -18,7 +18,8 @@ public:
     explicit CArrangeApp(const CServices& services);
 
     // One run: the main window until it ends, then the notification when it ended with a save.
-    // Returns the process's exit status: 1 when the arranged file could not be created, else 0.
+    // Returns the process's exit status: 1 when the operator left after a failed save, without a
+    // save that held; else 0.
     int InitInstance();
 
     // Starts the notification of a saved run, when a computer to notify is set and "send.exe" was

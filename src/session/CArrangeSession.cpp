@@ -1,12 +1,18 @@
 #include "session/CArrangeSession.h"
 
+#include "session/CSaveJournal.h"
 #include "settings/IProfileStore.h"
 #include "settings/CSettingsKeys.h"
+#include "settings/CSettingsLock.h"
+#include "records/CAmountTotal.h"
 #include "records/CRecordChecks.h"
+#include "records/CRecordLayout.h"
 #include "records/CRecordReader.h"
 #include "records/CRecordWriter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -122,6 +128,7 @@ void CArrangeSession::WarnEmptyPaths(const MessageSink& sink) {
 }
 
 void CArrangeSession::ResetDayCounter(int nTodayDay) {
+    m_nStartDay = nTodayDay;
     m_nElectrNumber = ::ResetDayCounter(m_settings, nTodayDay);
 }
 
@@ -170,6 +177,8 @@ bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& si
     if (!CheckFile(strPath, sink)) {
         return false;
     }
+    std::error_code error;
+    m_strPayPath = std::filesystem::absolute(strPath, error).string();
     LearnPathOut(strPath);
     return true;
 }
@@ -216,14 +225,91 @@ CArrangeSession::ESaveResult CArrangeSession::Save(const MessageSink& sink) {
     if (m_documents.RowCount() == 0) {
         return ESaveResult::NothingToSave;
     }
-    if (!WriteRecords(OutputPath(), m_documents.Records(), m_nElectrNumber)) {
-        sink(CannotOpenMessage(OutputFileName(m_strOutBase, m_values.m_strExtToKonva)), 0);
-        return ESaveResult::OutputFailed;
+    std::vector<CMessage> messages;
+    const ESaveResult result = SaveUnderLock(RecordsInOrder(m_documents), messages);
+    if (result == ESaveResult::Saved) {
+        StoreLastArrangement(messages);
     }
-    m_profile.WriteString(kProfileSection, kProfileLastActions, FormatLastActions(m_documents.ActionLog()));
-    m_profile.WriteInt(kProfileSection, kProfileLastNumDocs, m_nLoadedCount);
-    WriteSetting(m_settings, kKeyElectrNumber, m_nElectrNumber);
+    for (const CMessage& msg : messages) {
+        sink(msg, 0);
+    }
+    return result;
+}
+
+// The counter as another copy of the program may have left it. On the day this session started
+// for, it never goes below the numbers this session has used itself.
+int CArrangeSession::NumberToUse() const {
+    const int nStored = ReadSetting(m_settings, kKeyElectrNumber);
+    return ReadSetting(m_settings, kKeyDay) == m_nStartDay ? std::max(nStored, m_nElectrNumber) : nStored;
+}
+
+CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<std::string_view>& records,
+                                                            std::vector<CMessage>& messages) {
+    const auto failed = [&messages](ESaveResult result, CMessage msg) {
+        messages.push_back(std::move(msg));
+        return result;
+    };
+    const auto outputFailed = [&](const std::error_code& error) {
+        return failed(ESaveResult::OutputFailed,
+                      CannotWriteOutputMessage(OutputFileName(m_strOutBase, m_values.m_strExtToKonva), OutputPath(), error));
+    };
+    const CSettingsLock lock(m_settings.Path());
+    if (lock.Error()) {
+        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(m_settings.Path(), lock.Error()));
+    }
+    const int nFirstNumber = NumberToUse();
+    CArrangedFile file(OutputPath());
+    std::error_code error = file.Open();
+    if (error || (error = file.Write(records, nFirstNumber))) {
+        return outputFailed(error);
+    }
+    const int nNextNumber = NextElectrNumber(nFirstNumber, records.size());
+    error = m_settings.Write(kKeyElectrNumber.m_strSection, kKeyElectrNumber.m_strKey, std::to_string(nNextNumber));
+    if (error) {
+        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(m_settings.Path(), error));
+    }
+    m_nElectrNumber = nNextNumber;
+    PassSaveStep(ESaveStep::NumbersReserved);
+    if ((error = file.Commit())) {
+        return outputFailed(error);  // the numbers stored stay spent: a gap, never a repeat
+    }
+    PassSaveStep(ESaveStep::FileCommitted);
+    AddToJournal(file, records, nFirstNumber, messages);
     return ESaveResult::Saved;
+}
+
+void CArrangeSession::AddToJournal(const CArrangedFile& file, const std::vector<std::string_view>& records,
+                                   int nFirstNumber, std::vector<CMessage>& messages) const {
+    CAmountTotal total;
+    for (const std::string_view record : records) {
+        total.Add(FieldText(record, EField::Amount));
+    }
+    const CJournalEntry entry{std::time(nullptr), LoginName(), m_strPayPath, file.Target().string(),
+                              records.size(), nFirstNumber, NextElectrNumber(nFirstNumber, records.size() - 1),
+                              total.Text(), file.Sha256()};
+    const std::string strJournal = m_strStartDir + kJournalFileName;
+    if (const std::error_code error = AppendJournalLine(strJournal, FormatJournalLine(entry))) {
+        messages.push_back({"Файл сохранён, но не записан в журнал сохранений " + strJournal + "\n" + error.message(),
+                            "", EMessageIcon::Warning, EMessageButtons::Ok});
+    }
+}
+
+// Only the replay of this arrangement is lost when the profile cannot keep it.
+void CArrangeSession::StoreLastArrangement(std::vector<CMessage>& messages) {
+    const bool bActions =
+        m_profile.WriteString(kProfileSection, kProfileLastActions, FormatLastActions(m_documents.ActionLog()));
+    const bool bCount = m_profile.WriteInt(kProfileSection, kProfileLastNumDocs, m_nLoadedCount);
+    if (!bActions || !bCount) {
+        messages.push_back({"Файл сохранён, но расстановка не записана в профиль пользователя: повторить её "
+                            "при следующей загрузке будет нельзя.",
+                            "", EMessageIcon::Warning, EMessageButtons::Ok});
+    }
+}
+
+void CArrangeSession::PassSaveStep(ESaveStep step) const {
+    if (m_saveStepObserver) {
+        m_saveStepObserver(step);
+    }
 }
 
 std::optional<CArrangeSession::CNotification> CArrangeSession::Notification(const std::string& strSendExePath) const {
@@ -239,4 +325,24 @@ std::optional<CArrangeSession::CNotification> CArrangeSession::Notification(cons
 
 CMessage CannotOpenMessage(const std::string& strName) {
     return {"Не могу открыть файл " + strName, "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
+}
+
+CMessage CannotWriteOutputMessage(const std::string& strName, const std::string& strPath, const std::error_code& error) {
+    CMessage msg = CannotOpenMessage(strName);
+    msg.m_strText += "\n" + strPath + ": " + error.message();
+    return msg;
+}
+
+CMessage CannotStoreCounterMessage(const std::string& strPath, const std::error_code& error) {
+    return {"Не могу записать файл " + strPath + "\n" + error.message(), "Ошибка", EMessageIcon::Error,
+            EMessageButtons::Ok};
+}
+
+std::vector<std::string_view> RecordsInOrder(const CDocumentSet& documents) {
+    std::vector<std::string_view> records;
+    records.reserve(static_cast<std::size_t>(documents.RowCount()));
+    for (int nRow = 0; nRow < documents.RowCount(); ++nRow) {
+        records.emplace_back(documents.Record(nRow));
+    }
+    return records;
 }

@@ -10,8 +10,11 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
+class CArrangedFile;
 class IProfileStore;
 
 // Everything the main window holds that needs no window: the settings read at start, the
@@ -54,10 +57,20 @@ public:
     // setting is empty.
     bool LoadFile(const std::string& strPath, const MessageSink& sink);
 
-    // The save, once the operator has confirmed it: the arranged file beside the loaded one, then
-    // LastActions and LastNumDocs in the profile and the next ElectrNumber in the settings file.
-    enum class ESaveResult { Saved, NothingToSave, OutputFailed };
+    // The save, once the operator has confirmed it. Under the settings lock (CSettingsLock) it
+    // reads ElectrNumber afresh, writes the arranged file beside the loaded one without a name yet,
+    // stores the number after the last one used (flushed), only then gives the file its name and
+    // adds a line to the journal of saves; then LastActions and LastNumDocs go to the profile.
+    // Numbers once stored are never used again: a failure after that leaves a gap. On failure
+    // sink gets why, the window's arrangement stays as it was, and nothing more is stored; a
+    // failed journal line or profile write is a warning after a save that holds. sink is called
+    // only once the lock is let go.
+    enum class ESaveResult { Saved, NothingToSave, OutputFailed, CounterFailed };
     ESaveResult Save(const MessageSink& sink);
+    // The points of the save between which a crash leaves a gap in the numbers; a test may stop
+    // the process there.
+    enum class ESaveStep { NumbersReserved, FileCommitted };
+    void ObserveSaveSteps(std::function<void(ESaveStep)> observer) { m_saveStepObserver = std::move(observer); }
     std::string OutputPath() const;
     // The check messages of the file now loaded, in record order.
     const std::vector<CLineMessage>& LoadMessages() const { return m_vLoadMessages; }
@@ -102,6 +115,12 @@ private:
     bool ReadRecords(const std::string& strPath, std::vector<CLoadedRecord>& records,
                      std::vector<CLineMessage>& messages) const;
     void LearnPathOut(const std::string& strPath);
+    int NumberToUse() const;
+    ESaveResult SaveUnderLock(const std::vector<std::string_view>& records, std::vector<CMessage>& messages);
+    void AddToJournal(const CArrangedFile& file, const std::vector<std::string_view>& records, int nFirstNumber,
+                      std::vector<CMessage>& messages) const;
+    void StoreLastArrangement(std::vector<CMessage>& messages);
+    void PassSaveStep(ESaveStep step) const;
 
     IProfileStore& m_profile;
     CPrivateProfile m_settings{""};
@@ -110,13 +129,23 @@ private:
     bool m_bNoCurrencyCheck = false;
     bool m_bNoBalanceCheck = false;
     int m_nElectrNumber = 1;
+    int m_nStartDay = 0;  // the day of the month the counter was set for at start-up
     CDirectories m_directories;
     CDocumentSet m_documents;
     std::string m_strOutBase;
     std::string m_strOutDir;
+    std::string m_strPayPath;  // the payment file loaded last, as a full path
     int m_nLoadedCount = 0;
     std::vector<CLineMessage> m_vLoadMessages;
+    std::function<void(ESaveStep)> m_saveStepObserver;
 };
+
+// The records of the set in their order, as they stand.
+std::vector<std::string_view> RecordsInOrder(const CDocumentSet& documents);
 
 // "Не могу открыть файл " and the file's name, as the load and the save report it.
 CMessage CannotOpenMessage(const std::string& strName);
+// The save's: the same, then a line with the full path and the system's reason.
+CMessage CannotWriteOutputMessage(const std::string& strName, const std::string& strPath, const std::error_code& error);
+// "Не могу записать файл ", the settings file's full path, and a line with the system's reason.
+CMessage CannotStoreCounterMessage(const std::string& strPath, const std::error_code& error);

@@ -1,10 +1,16 @@
 #include "settings/CPrivateProfile.h"
 
 #include "settings/CProfileText.h"
+#include "settings/CSettingsLock.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <utility>
 
@@ -46,21 +52,69 @@ int ParseProfileInt(std::string_view str) {
     return static_cast<int>(bNegative ? 0u - nValue : nValue);
 }
 
-// The whole file; none when it is missing or cannot be read.
-std::optional<std::string> ReadFileBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return std::nullopt;
+std::error_code LastError() {
+    return {errno, std::system_category()};
+}
+
+// A descriptor closed with the object.
+class CFile {
+public:
+    explicit CFile(int fd) : m_fd(fd) {}
+    ~CFile() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
     }
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    int Fd() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// Everything from the start of an open file; none when it cannot be read.
+std::optional<std::string> ReadAll(int fd) {
     std::string strBytes;
     char buffer[4096];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
-        strBytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-    }
-    if (file.bad()) {
-        return std::nullopt;
+    ssize_t nRead;
+    while ((nRead = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(strBytes.size()))) != 0) {
+        if (nRead < 0 && errno != EINTR) {
+            return std::nullopt;
+        }
+        strBytes.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(nRead, 0)));
     }
     return strBytes;
+}
+
+// The whole file; none when it is missing or cannot be read.
+std::optional<std::string> ReadFileBytes(const fs::path& path) {
+    const CFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return file ? ReadAll(file.Fd()) : std::nullopt;
+}
+
+bool WriteAllAt(int fd, std::string_view bytes, std::size_t nOffset) {
+    while (!bytes.empty()) {
+        const ssize_t nWritten = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(nOffset));
+        if (nWritten < 0 && errno == EINTR) {
+            continue;
+        }
+        if (nWritten <= 0) {
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(nWritten));
+        nOffset += static_cast<std::size_t>(nWritten);
+    }
+    return true;
+}
+
+// Makes a rename or a new name in the folder of path survive a crash.
+std::error_code SyncFolder(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const CFile dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return dir && ::fsync(dir.Fd()) == 0 ? std::error_code() : LastError();
 }
 
 fs::path TempPathBeside(const fs::path& path) {
@@ -68,25 +122,76 @@ fs::path TempPathBeside(const fs::path& path) {
     return path.parent_path() / (path.filename().string() + "." + std::to_string(random()) + ".tmp");
 }
 
-// Writes strBytes to a new file beside path and renames it over path, so that path holds either
-// the old or the new content, never a part of it.
-bool ReplaceFile(const fs::path& path, const std::string& strBytes, std::optional<fs::perms> perms) {
-    const fs::path temp = TempPathBeside(path);
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file.write(strBytes.data(), static_cast<std::streamsize>(strBytes.size()));
-    file.close();
-    std::error_code error;
-    if (file && perms) {
-        fs::permissions(temp, *perms, error);
+// Gives a replacement the owner and mode of the file it replaces; false when the owner cannot be
+// given (the file would change hands).
+bool TakeOwnerAndMode(int fd, const struct stat& old) {
+    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        return false;
     }
-    if (file && !error) {
-        fs::rename(temp, path, error);
-        if (!error) {
-            return true;
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Writes strBytes to a new file beside path, flushed, and renames it over path, so that path holds
+// either the old or the new content, never a part of it. None when the new file could not be made
+// and written (path is untouched then); else how flushing the folder went.
+std::optional<std::error_code> ReplaceFile(const fs::path& path, std::string_view bytes, const struct stat* pOld) {
+    fs::path temp;
+    int fd = -1;
+    for (int nTry = 0; nTry < 16 && fd < 0; ++nTry) {
+        temp = TempPathBeside(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) {
+            return std::nullopt;
         }
     }
-    fs::remove(temp, error);
-    return false;
+    const CFile file(fd);
+    if (!file || !WriteAllAt(fd, bytes, 0) || (pOld && !TakeOwnerAndMode(fd, *pOld)) || ::fsync(fd) != 0 ||
+        ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return std::nullopt;
+    }
+    return SyncFolder(path);
+}
+
+// Rewrites an open file of nOldSize bytes with strBytes in place and flushes it. The part past the
+// old end goes first: when the disk cannot hold it, the file is cut back and keeps its old content.
+std::error_code RewriteInPlace(int fd, std::size_t nOldSize, std::string_view bytes) {
+    if (bytes.size() > nOldSize && !WriteAllAt(fd, bytes.substr(nOldSize), nOldSize)) {
+        const std::error_code error = LastError();
+        [[maybe_unused]] const int nIgnored = ::ftruncate(fd, static_cast<off_t>(nOldSize));
+        return error;
+    }
+    if (!WriteAllAt(fd, bytes.substr(0, std::min(bytes.size(), nOldSize)), 0) ||
+        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd) != 0) {
+        return LastError();
+    }
+    return {};
+}
+
+// A file that did not exist: made beside and renamed in where the folder allows it, else created
+// under its name; a failed write leaves no file.
+std::error_code CreateFile(const fs::path& path, std::string_view bytes) {
+    if (const std::optional<std::error_code> replaced = ReplaceFile(path, bytes, nullptr)) {
+        return *replaced;
+    }
+    const CFile file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!file) {
+        return LastError();
+    }
+    if (!WriteAllAt(file.Fd(), bytes, 0) || ::fsync(file.Fd()) != 0) {
+        const std::error_code error = LastError();
+        ::unlink(path.c_str());
+        return error;
+    }
+    return SyncFolder(path);
+}
+
+// The file's bytes with one value set; the names lose their outer spaces.
+std::string Edited(std::string strBytes, std::string_view strSection, std::string_view strKey,
+                   std::string_view strValue) {
+    CProfileText text(std::move(strBytes));
+    text.Set(TrimSpaces(strSection), TrimSpaces(strKey), strValue);
+    return text.Bytes();
 }
 
 }  // namespace
@@ -119,33 +224,39 @@ int CPrivateProfile::GetInt(std::string_view strSection, std::string_view strKey
 }
 
 bool CPrivateProfile::WriteString(std::string_view strSection, std::string_view strKey, std::string_view strValue) {
+    return !Write(strSection, strKey, strValue);
+}
+
+std::error_code CPrivateProfile::Write(std::string_view strSection, std::string_view strKey,
+                                       std::string_view strValue) {
     if (HoldsLineBreakOrNul(strSection) || HoldsLineBreakOrNul(strKey) || HoldsLineBreakOrNul(strValue)) {
-        return false;
+        return std::make_error_code(std::errc::invalid_argument);
     }
+    // Where no lock can be had the write still goes ahead, as it would on Windows.
+    const CSettingsLock lock(m_strPath);
     std::error_code error;
     fs::path path = m_strPath;
     if (fs::is_symlink(path, error)) {
         path = fs::canonical(path, error);  // edit the file the link points to, keep the link
         if (error) {
-            return false;
+            return error;
         }
     }
-    const fs::file_status status = fs::status(path, error);
-    if (error && status.type() != fs::file_type::not_found) {
-        return false;
+    // A file that may not be written stays as it is, as it would on Windows.
+    const CFile file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    if (!file) {
+        return errno == ENOENT ? CreateFile(path, Edited("", strSection, strKey, strValue)) : LastError();
     }
-    std::string strBytes;
-    std::optional<fs::perms> perms;
-    if (fs::exists(status)) {
-        const std::optional<std::string> strOld = ReadFileBytes(path);
-        // A file that may not be written stays as it is, as it would on Windows.
-        if (!strOld || !std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out)) {
-            return false;
+    struct stat old {};
+    const std::optional<std::string> strOld = ReadAll(file.Fd());
+    if (!strOld || ::fstat(file.Fd(), &old) != 0) {
+        return LastError();
+    }
+    const std::string strNew = Edited(*strOld, strSection, strKey, strValue);
+    if (old.st_nlink == 1) {
+        if (const std::optional<std::error_code> replaced = ReplaceFile(path, strNew, &old)) {
+            return *replaced;
         }
-        strBytes = *strOld;
-        perms = status.permissions();
     }
-    CProfileText text(std::move(strBytes));
-    text.Set(TrimSpaces(strSection), TrimSpaces(strKey), strValue);
-    return ReplaceFile(path, text.Bytes(), perms);
+    return RewriteInPlace(file.Fd(), strOld->size(), strNew);
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // One private-profile (INI) file, bound to its full path, with the three operations of the
 // Windows private-profile functions: read a string, read an integer, write a string. Every call
@@ -34,11 +35,19 @@ public:
     // Sets strKey in strSection to strValue, written verbatim, creating the file, the section and
     // the key as needed and keeping every other byte of the file (see CProfileText::Set). Leading and
     // trailing spaces of strSection and strKey are dropped. Refused, leaving the file as it was, when
-    // any of the three holds CR, LF or NUL (a line break would add lines of its own to the file). The
-    // new content goes to a temporary file in the same folder that then replaces the file, so a
-    // failed write leaves the old file whole. False when refused or when the file cannot be written
-    // (missing folder, read-only or unreadable file, full disk).
+    // any of the three holds CR, LF or NUL (a line break would add lines of its own to the file).
+    //
+    // The write holds the settings lock (CSettingsLock) from reading the file to storing it, and
+    // what it stores is on the disk when it returns. The new content goes to a temporary file in
+    // the same folder that then replaces the file, with the file's owner and mode, so a failure
+    // leaves the old file whole. Where that cannot be done (no temporary file can be made or
+    // written in the folder, the owner cannot be given to it, or the file has further hard links)
+    // the file is rewritten in place, as the Windows functions do it: the bytes past its old end
+    // first, so that a full disk leaves it as it was. False when refused or when the file cannot be
+    // written (missing folder, read-only or unreadable file, full disk).
     bool WriteString(std::string_view strSection, std::string_view strKey, std::string_view strValue);
+    // The same, with the system's reason for a failure; empty when the value is stored.
+    std::error_code Write(std::string_view strSection, std::string_view strKey, std::string_view strValue);
 
 private:
     std::optional<std::string> Find(std::string_view strSection, std::string_view strKey) const;

@@ -21,7 +21,7 @@ class QPushButton;
 // The main window: the document list, the command buttons and the menu over one session of
 // work. It opens with the start-up messages and the load of a payment file (OnInitDialog), and
 // ends accepted after a save, rejected when the operator leaves without changes, or with
-// kResultOutputFailed when the arranged file could not be created.
+// kResultOutputFailed when the operator leaves after a save that failed.
 class CArrangeDlg : public QDialog {
     Q_OBJECT
 public:
@@ -36,6 +36,7 @@ public:
     int DoModal();
 
     const CArrangeSession& Session() const { return m_session; }
+    void done(int nResult) override;
 
     // The row that is focused or selected, whichever comes first in the list; -1 when none.
     int GetCurrentRow() const;
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<CDocumentListModel> m_pModel;
     bool m_bArrangeLastEnabled = true;
     bool m_bDeleteEnabled = true;
+    bool m_bSaveFailed = false;  // the last save failed; leaving now ends with kResultOutputFailed
     // One number dialog for the window's life: it keeps the number it accepted last.
     CNumberDlg* m_numberDlg = nullptr;
 

@@ -8,7 +8,10 @@
 #include "ui/CConfirmDlg.h"
 #include "ui/CDocumentListView.h"
 
+#include <QGuiApplication>
+
 #include <algorithm>
+#include <vector>
 
 void CArrangeDlg::OnLoadNewFile() {
     const QStringList filters{QString::fromStdString(m_session.LoadFilterDescription()),
@@ -62,13 +65,27 @@ void CArrangeDlg::OnUndo() {
     m_list->viewport()->update();
 }
 
+// The save may wait for another copy of the program that is saving from the same folder: the busy
+// cursor shows it, and the messages wait until it is over. A failed save keeps the window open
+// with the arrangement, so that the operator can clear the fault and save again.
 void CArrangeDlg::OnOK() {
     CConfirmDlg dlgConfirm;
     if (m_services.m_dialogs.Run(dlgConfirm) == QDialog::Rejected)
         return;
-    if (m_session.Save(MessageSink()) == CArrangeSession::ESaveResult::OutputFailed) {
-        done(kResultOutputFailed);
-        return;
-    }
-    accept();
+    std::vector<CMessage> messages;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const CArrangeSession::ESaveResult result =
+        m_session.Save([&messages](const CMessage& msg, int /*nLine*/) { messages.push_back(msg); });
+    QGuiApplication::restoreOverrideCursor();
+    for (const CMessage& msg : messages)
+        m_services.m_messageBoxes.Show(this, msg);
+    m_bSaveFailed = result == CArrangeSession::ESaveResult::OutputFailed ||
+                    result == CArrangeSession::ESaveResult::CounterFailed;
+    if (!m_bSaveFailed)
+        accept();
+}
+
+// Leaving after a failed save, without a save that held, ends the run as a failed output.
+void CArrangeDlg::done(int nResult) {
+    QDialog::done(nResult == QDialog::Rejected && m_bSaveFailed ? kResultOutputFailed : nResult);
 }

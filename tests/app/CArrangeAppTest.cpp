@@ -45,7 +45,7 @@ void CArrangeAppTest::run_data() {
     QTest::addColumn<QString>("strSendUser");
     QTest::addColumn<QString>("strSendExe");  // where "send.exe" lies: "start", "path", "open" or nowhere
     QTest::addColumn<bool>("bLoad");
-    QTest::addColumn<QString>("strEnd");      // "save" or "esc"
+    QTest::addColumn<QString>("strEnd");      // "save", "esc", or "retry" (save again) or "esc" after a failed save
     QTest::addColumn<bool>("bOutputBlocked");
     QTest::addColumn<int>("nExit");
     QTest::addColumn<QStringList>("expected");  // the events after the load
@@ -69,9 +69,11 @@ void CArrangeAppTest::run_data() {
         << "   " << "start" << true << "save" << false << 0 << QStringList{kConfirm};
     QTest::newRow("leaving with Esc: nothing started")
         << "COMP1 COMP2" << "start" << true << "esc" << false << 0 << QStringList();
-    QTest::newRow("output failure: exit status 1, nothing started")
-        << "COMP1 COMP2" << "start" << true << "save" << true << 1
-        << QStringList{kConfirm, QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл a.ban")};
+    const QString kFailed = QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл a.ban\n$PAY/a.ban: Is a directory");
+    QTest::newRow("leaving after an output failure: exit status 1, nothing started")
+        << "COMP1 COMP2" << "start" << true << "esc" << true << 1 << QStringList{kConfirm, kFailed};
+    QTest::newRow("saved after an output failure: exit status 0, notified")
+        << "COMP1 COMP2" << "start" << true << "retry" << true << 0 << QStringList{kConfirm, kFailed, kConfirm, kStart};
 }
 
 void CArrangeAppTest::run() {
@@ -102,12 +104,20 @@ void CArrangeAppTest::run() {
     if (bLoad)
         services.m_fileChooser.Choose(workspace.PayDir() + "a.out");
     services.m_dialogs.Then(CScriptedDialogRunner::Click(QString::fromUtf8("Да")));
+    services.m_dialogs.Then(CScriptedDialogRunner::Click(QString::fromUtf8("Да")));
 
-    WhenWindowOpen([strEnd](CArrangeDlg& dlg) {
+    // A blocked output fails the first save; then the operator leaves, or clears it and saves.
+    const QString strPayDir = workspace.PayDir();
+    WhenWindowOpen([strEnd, bOutputBlocked, strPayDir](CArrangeDlg& dlg) {
+        QPushButton* pBtnOK = dlg.findChild<QPushButton*>(QStringLiteral("m_btnOK"));
+        if (bOutputBlocked)
+            pBtnOK->click();
         if (strEnd == "esc")
             QTest::keyClick(&dlg, Qt::Key_Escape);
-        else
-            dlg.findChild<QPushButton*>(QStringLiteral("m_btnOK"))->click();
+        else if (strEnd == "retry" && QDir(strPayDir).rmdir(QStringLiteral("a.ban")))
+            pBtnOK->click();
+        else if (strEnd == "save")
+            pBtnOK->click();
     });
     CArrangeApp app(services.Services());
     const int nResult = app.InitInstance();
@@ -119,6 +129,7 @@ void CArrangeAppTest::run() {
     });
     QVERIFY(itLoad != all.end());
     const QStringList events(itLoad + 1, all.end());
+    expected.replaceInStrings(QStringLiteral("$PAY/"), workspace.PayDir());
     QCOMPARE(events, expected.replaceInStrings(QStringLiteral("$SEND"), strSendPath));
 }
 

@@ -1,5 +1,7 @@
 // The disk failing under the program: a full or read-only output folder, a read-only settings
-// file, directory files that vanish after start-up, payment files that fail part way through.
+// file, directory files that vanish after start-up, payment files that fail part way through; and
+// the saves that must never stamp a number twice: two copies saving at once, a start-up folder
+// without write access, a nearly full disk, a copy killed half way through its save.
 // Small and read-only file systems are tmpfs mounts in a mount namespace of the test process, so
 // nothing is seen outside it.
 
@@ -8,13 +10,21 @@
 #include "records/CRecordReader.h"
 #include "records/CRecordWriter.h"
 #include "support/CTempFolder.h"
+#include "CPrivateMounts.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -23,7 +33,9 @@
 #include <iterator>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -33,67 +45,6 @@ void PrintTo(const CMessage& msg, std::ostream* os) {
 }
 
 namespace {
-
-// Enters a mount namespace of this process whose mounts do not reach the rest of the machine;
-// empty when done, otherwise why it could not be.
-const std::string& EnterPrivateMounts() {
-    static const std::string strError = [] {
-        if (::unshare(CLONE_NEWNS) != 0) {
-            return std::string("unshare(CLONE_NEWNS): ") + std::strerror(errno);
-        }
-        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            return std::string("making / private: ") + std::strerror(errno);
-        }
-        return std::string();
-    }();
-    return strError;
-}
-
-// A 64 KiB tmpfs mounted on a folder for the life of the object.
-class CSmallDisk {
-public:
-    explicit CSmallDisk(std::filesystem::path folder) : m_folder(std::move(folder)) {
-        std::filesystem::create_directories(m_folder);
-        if (!EnterPrivateMounts().empty()) {
-            m_strError = EnterPrivateMounts();
-        } else if (::mount("tmpfs", m_folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
-            m_strError = std::string("mounting tmpfs: ") + std::strerror(errno);
-        }
-    }
-    ~CSmallDisk() {
-        if (m_strError.empty()) {
-            ::umount2(m_folder.c_str(), MNT_DETACH);
-        }
-    }
-    CSmallDisk(const CSmallDisk&) = delete;
-    CSmallDisk& operator=(const CSmallDisk&) = delete;
-
-    const std::string& Error() const { return m_strError; }
-
-    bool SetReadOnly(bool bReadOnly) const {
-        const unsigned long nFlags = MS_REMOUNT | (bReadOnly ? MS_RDONLY : 0);
-        return ::mount(nullptr, m_folder.c_str(), nullptr, nFlags, nullptr) == 0;
-    }
-
-    // Writes a file until the disk refuses more; the bytes it holds.
-    std::uintmax_t Fill(const std::string& strName) const {
-        const std::string block(4096, 'f');
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> pFile(std::fopen((m_folder / strName).c_str(), "wb"),
-                                                              std::fclose);
-        if (!pFile) {
-            return 0;
-        }
-        std::setvbuf(pFile.get(), nullptr, _IONBF, 0);
-        while (std::fwrite(block.data(), 1, block.size(), pFile.get()) == block.size()) {
-        }
-        pFile.reset();
-        return std::filesystem::file_size(m_folder / strName);
-    }
-
-private:
-    std::filesystem::path m_folder;
-    std::string m_strError;
-};
 
 // A short record that passes every check while its payer account's balance account and currency
 // code are listed; the other accounts and BICs are blank.
@@ -112,8 +63,9 @@ std::string Records(int nCount) {
     return strBytes;
 }
 
-CMessage CannotOpen(const std::string& strName) {
-    return {"Не могу открыть файл " + strName, "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
+CMessage CannotOpen(const std::string& strName, const std::string& strSecondLine = "") {
+    return {"Не могу открыть файл " + strName + (strSecondLine.empty() ? "" : "\n" + strSecondLine), "Ошибка",
+            EMessageIcon::Error, EMessageButtons::Ok};
 }
 
 class DiskFaultTest : public testing::Test {
@@ -171,7 +123,8 @@ TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaul
     }
 
     EXPECT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::OutputFailed);
-    EXPECT_EQ(m_seen, std::vector<CMessage>{CannotOpen("0412.ban")});
+    const char* szReason = GetParam() == EOutputFault::DiskFull ? "No space left on device" : "Read-only file system";
+    EXPECT_EQ(m_seen, std::vector<CMessage>{CannotOpen("0412.ban", Pay("0412.ban") + ": " + szReason)});
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path() / "pay")) {
         names.push_back(entry.path().filename().string());
@@ -212,9 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Faults, OutputFaultTest, testing::Values(EOutputFault::
                              return fault.param == EOutputFault::DiskFull ? "DiskFull" : "ReadOnly";
                          });
 
-// The day's first start cannot store the reset counter; the run goes on from 1, the arranged file
-// is written to its own folder, and the settings file keeps every byte.
-TEST_F(DiskFaultTest, ReadOnlySettingsFileStaysWholeWhileTheArrangedFileIsWritten) {
+// The day's first start cannot store the reset counter, and the save cannot store the next one:
+// nothing is written, the operator is told why, and once the disk takes writes again the same
+// arrangement is saved with the numbers the settings file holds.
+TEST_F(DiskFaultTest, ReadOnlySettingsFileStopsTheSaveUntilItCanBeWritten) {
     CSmallDisk disk(m_folder.Path() / "start");
     if (!disk.Error().empty()) {
         GTEST_SKIP() << disk.Error();
@@ -229,14 +183,25 @@ TEST_F(DiskFaultTest, ReadOnlySettingsFileStaysWholeWhileTheArrangedFileIsWritte
     m_session.Startup(start.string() + "/", 15, [](const CMessage&, int) {});
     EXPECT_EQ(m_session.ElectrNumber(), 1);
     ASSERT_TRUE(m_session.LoadFile(Pay("0412.out"), Sink()));
-    EXPECT_EQ(m_session.PathOut(), m_folder.Path().string() + "/pay/");
+    ASSERT_TRUE(m_session.Documents().MoveRow(2, 0, true));
+    EXPECT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::CounterFailed);
+    const CMessage cannotStore{"Не могу записать файл " + (start / "Dolmant.ini").string() + "\nRead-only file system",
+                               "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
+    EXPECT_EQ(m_seen, std::vector<CMessage>{cannotStore});
+    EXPECT_FALSE(std::filesystem::exists(Pay("0412.ban")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path() / "pay"), {}), 1);
+    EXPECT_EQ(CTempFolder::Read((start / "Dolmant.ini").string()), strIni);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(start), {}), 3);
+    EXPECT_EQ(m_profile.GetString("INI", "LastActions", "none"), "none");
+    EXPECT_EQ(m_session.Documents().ActionLog(), (std::vector<std::uint32_t>{0, 2}));
+
+    ASSERT_TRUE(disk.SetReadOnly(false));
+    m_seen.clear();
     ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
     EXPECT_TRUE(m_seen.empty());
     EXPECT_EQ(CTempFolder::Read(Pay("0412.ban")),
-              StampRecord(Record('A'), 1) + StampRecord(Record('B'), 2) + StampRecord(Record('C'), 3));
-    EXPECT_FALSE(m_session.Settings().WriteString("Dolmant", "ElectrNumber", "4"));
-    EXPECT_EQ(CTempFolder::Read((start / "Dolmant.ini").string()), strIni);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(start), {}), 3);
+              StampRecord(Record('C'), 41) + StampRecord(Record('A'), 42) + StampRecord(Record('B'), 43));
+    EXPECT_EQ(CPrivateProfile((start / "Dolmant.ini").string()).GetInt("Dolmant", "ElectrNumber", -1), 44);
 }
 
 // The lists loaded at start-up are the ones the load checks against, whatever became of their files.
@@ -335,6 +300,260 @@ TEST_F(DiskFaultTest, LoadOfAFileThatFailsToReadKeepsThePreviousSet) {
     EXPECT_EQ(m_session.Documents().Records(), records);
     EXPECT_EQ(m_session.Documents().ActionLog(), actions);
     EXPECT_EQ(m_session.OutputPath(), Pay("first.ban"));
+}
+
+// A pipe between this process and a child, one byte at a time.
+class CPipe {
+public:
+    CPipe() {
+        if (::pipe(m_fds) != 0) {
+            m_fds[0] = m_fds[1] = -1;
+        }
+    }
+    ~CPipe() {
+        ::close(m_fds[0]);
+        ::close(m_fds[1]);
+    }
+    CPipe(const CPipe&) = delete;
+    CPipe& operator=(const CPipe&) = delete;
+
+    void Send() const { [[maybe_unused]] const ssize_t n = ::write(m_fds[1], "x", 1); }
+    // False when the other end went without sending.
+    bool Receive() const {
+        ::close(m_fds[1]);  // only the child writes
+        char c;
+        return ::read(m_fds[0], &c, 1) == 1;
+    }
+    bool ReceiveInChild() const {
+        char c;
+        return ::read(m_fds[0], &c, 1) == 1;
+    }
+
+private:
+    int m_fds[2];
+};
+
+// Runs body in a child process, which ends with its result as exit status.
+template <typename TBody>
+pid_t RunChild(TBody body) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::_exit(body());
+    }
+    return pid;
+}
+
+// How a child ended: its exit status, or minus the signal that killed it.
+int WaitChild(pid_t pid) {
+    int nStatus = 0;
+    if (::waitpid(pid, &nStatus, 0) != pid) {
+        return -1000;
+    }
+    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -WTERMSIG(nStatus);
+}
+
+// Another copy of the program in a child process: starts in strStartDir, loads strPayFile and
+// saves it; observer sees the steps of its save. Exit status 0 when the save held.
+template <typename TObserver>
+pid_t SaveInAnotherCopy(const std::string& strStartDir, const std::string& strPayFile, TObserver observer) {
+    return RunChild([=] {
+        CMemoryProfileStore profile;
+        CArrangeSession session(profile);
+        const auto ignore = [](const CMessage&, int) {};
+        session.Startup(strStartDir, 14, ignore);
+        if (!session.LoadFile(strPayFile, ignore)) {
+            return 2;
+        }
+        session.ObserveSaveSteps(observer);
+        return session.Save(ignore) == CArrangeSession::ESaveResult::Saved ? 0 : 1;
+    });
+}
+
+// The electronic numbers stamped into the records (214 bytes each) of an arranged file.
+std::vector<int> StampedNumbers(const std::string& strPath) {
+    const std::string strBytes = CTempFolder::Read(strPath).value_or("");
+    std::vector<int> numbers;
+    for (std::size_t nAt = 0; nAt + 7 <= strBytes.size(); nAt += 214) {
+        numbers.push_back(std::stoi(strBytes.substr(nAt + 1, 6)));
+    }
+    return numbers;
+}
+
+std::vector<int> Sequence(int nFirst, int nCount) {
+    std::vector<int> numbers;
+    for (int i = 0; i < nCount; ++i) {
+        numbers.push_back(nFirst + i);
+    }
+    return numbers;
+}
+
+class SaveRaceTest : public DiskFaultTest {
+protected:
+    // No number stands twice in the arranged files together, and the stored counter is above all.
+    void ExpectNoRepeats(const std::vector<std::string>& paths, const std::string& strIni) const {
+        std::vector<int> all;
+        for (const std::string& strPath : paths) {
+            const std::vector<int> numbers = StampedNumbers(strPath);
+            EXPECT_FALSE(numbers.empty()) << strPath;
+            all.insert(all.end(), numbers.begin(), numbers.end());
+        }
+        EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), all.size());
+        EXPECT_GT(CPrivateProfile(strIni).GetInt("Dolmant", "ElectrNumber", -1), *std::max_element(all.begin(), all.end()));
+    }
+    void StartAndLoad(CArrangeSession& session, const std::string& strStartDir, const std::string& strPayFile) {
+        session.Startup(strStartDir, 14, [](const CMessage&, int) {});
+        ASSERT_TRUE(session.LoadFile(strPayFile, [](const CMessage&, int) {}));
+    }
+};
+
+// Both copies read 41 at start; one holds the lock with its numbers stored and its file not yet
+// named; the other's save waits for it and then goes on after its numbers.
+TEST_F(SaveRaceTest, TwoCopiesSavingAtOnceNeverShareANumber) {
+    WriteSettings(m_folder.Path());
+    std::filesystem::create_directory(m_folder.Path() / "pay");
+    CTempFolder::Write(Pay("a.out"), Records(3));
+    CTempFolder::Write(Pay("b.out"), Records(4));
+    StartAndLoad(m_session, StartDir(), Pay("a.out"));
+    const CPipe reserved;
+    const CPipe go;
+    const pid_t pid = SaveInAnotherCopy(StartDir(), Pay("b.out"), [&](CArrangeSession::ESaveStep step) {
+        if (step == CArrangeSession::ESaveStep::NumbersReserved) {
+            reserved.Send();
+            go.ReceiveInChild();
+        }
+    });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(reserved.Receive());
+
+    std::atomic<bool> bDone{false};
+    CArrangeSession::ESaveResult result = CArrangeSession::ESaveResult::NothingToSave;
+    std::thread saver([&] {
+        result = m_session.Save([](const CMessage&, int) {});
+        bDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(bDone) << "the save went on while the other copy held the lock";
+    EXPECT_FALSE(std::filesystem::exists(Pay("a.ban")));
+    go.Send();
+    saver.join();
+    EXPECT_EQ(WaitChild(pid), 0);
+    EXPECT_EQ(result, CArrangeSession::ESaveResult::Saved);
+    EXPECT_EQ(StampedNumbers(Pay("b.ban")), Sequence(41, 4));
+    EXPECT_EQ(StampedNumbers(Pay("a.ban")), Sequence(45, 3));
+    EXPECT_EQ(CPrivateProfile(Ini()).GetInt("Dolmant", "ElectrNumber", -1), 48);
+    ExpectNoRepeats({Pay("a.ban"), Pay("b.ban")}, Ini());
+}
+
+// Killed once its numbers are stored and before its file has a name: no file, no part of one
+// under any name, the earlier file as it was, and the next save goes on after the lost numbers.
+TEST_F(SaveRaceTest, CopyKilledBetweenStoringAndNamingLeavesAGapAndNoFile) {
+    WriteSettings(m_folder.Path());
+    std::filesystem::create_directory(m_folder.Path() / "pay");
+    CTempFolder::Write(Pay("a.out"), Records(300));
+    CTempFolder::Write(Pay("a.ban"), "earlier");
+    StartAndLoad(m_session, StartDir(), Pay("a.out"));
+    const CPipe reserved;
+    const pid_t pid = SaveInAnotherCopy(StartDir(), Pay("a.out"), [&](CArrangeSession::ESaveStep step) {
+        if (step == CArrangeSession::ESaveStep::NumbersReserved) {
+            reserved.Send();
+            for (;;) {
+                ::pause();
+            }
+        }
+    });
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(reserved.Receive());
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_EQ(WaitChild(pid), -SIGKILL);
+
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path() / "pay")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.ban", "a.out"}));
+    EXPECT_EQ(CTempFolder::Read(Pay("a.ban")), "earlier");
+    EXPECT_EQ(CPrivateProfile(Ini()).GetInt("Dolmant", "ElectrNumber", -1), 341);
+
+    ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    EXPECT_TRUE(m_seen.empty());
+    EXPECT_EQ(StampedNumbers(Pay("a.ban")), Sequence(341, 300));
+    ExpectNoRepeats({Pay("a.ban")}, Ini());
+}
+
+// The start-up folder takes no new file, but its settings file may be written: the counter is
+// stored in place, in the very file, and two copies go on one after the other.
+TEST_F(SaveRaceTest, FolderWithoutWriteAccessKeepsTheCounterInItsSettingsFile) {
+    CSmallDisk disk(m_folder.Path() / "start");
+    if (!disk.Error().empty()) {
+        GTEST_SKIP() << disk.Error();
+    }
+    const std::filesystem::path start = m_folder.Path() / "start";
+    WriteSettings(m_folder.Path());
+    CTempFolder::Write((start / "Dolmant.ini").string(), "");
+    ASSERT_TRUE(disk.BindFile(Ini(), start / "Dolmant.ini"));
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    ASSERT_LT(::open((start / "probe").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), 0) << "the folder took a file";
+    struct stat before {};
+    ASSERT_EQ(::stat(Ini().c_str(), &before), 0);
+    std::filesystem::create_directory(m_folder.Path() / "pay");
+    CTempFolder::Write(Pay("a.out"), Records(3));
+    CTempFolder::Write(Pay("b.out"), Records(4));
+    CMemoryProfileStore otherProfile;
+    CArrangeSession other(otherProfile);
+    StartAndLoad(m_session, start.string() + "/", Pay("a.out"));
+    StartAndLoad(other, start.string() + "/", Pay("b.out"));
+    const std::string strIni = CTempFolder::Read(Ini()).value_or("");
+    ASSERT_NE(strIni.find("PathOut="), std::string::npos) << "the load stored PathOut in place";
+
+    ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    ASSERT_EQ(other.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    // Only the journal, a new file in the folder, cannot be had there.
+    const CMessage noJournal{"Файл сохранён, но не записан в журнал сохранений " + (start / "arrange-journal.log").string() +
+                                 "\nRead-only file system",
+                             "", EMessageIcon::Warning, EMessageButtons::Ok};
+    EXPECT_EQ(m_seen, (std::vector<CMessage>{noJournal, noJournal}));
+    EXPECT_EQ(StampedNumbers(Pay("a.ban")), Sequence(41, 3));
+    EXPECT_EQ(StampedNumbers(Pay("b.ban")), Sequence(44, 4));
+    std::string strExpected = strIni;
+    strExpected.replace(strExpected.find("ElectrNumber=41"), 15, "ElectrNumber=48");
+    EXPECT_EQ(CTempFolder::Read((start / "Dolmant.ini").string()), strExpected);
+    struct stat after {};
+    ASSERT_EQ(::stat(Ini().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    ExpectNoRepeats({Pay("a.ban"), Pay("b.ban")}, Ini());
+}
+
+// A disk with room for the arranged file and nothing more: the counter goes in place into the
+// page its file already has, the file is saved, and only the journal line is lost (a warning).
+TEST_F(SaveRaceTest, NearlyFullDiskStillStoresTheCounter) {
+    CSmallDisk disk(m_folder.Path() / "start");
+    if (!disk.Error().empty()) {
+        GTEST_SKIP() << disk.Error();
+    }
+    const std::filesystem::path start = m_folder.Path() / "start";
+    WriteSettings(start);
+    std::filesystem::create_directory(start / "pay");
+    const std::string strPay = (start / "pay" / "0412.out").string();
+    const std::string strBan = (start / "pay" / "0412.ban").string();
+    CTempFolder::Write(strPay, Records(40));
+    StartAndLoad(m_session, start.string() + "/", strPay);
+    const std::string strIni = CTempFolder::Read((start / "Dolmant.ini").string()).value_or("");
+    const std::uintmax_t nFilled = disk.Fill("filler");
+    ASSERT_GT(nFilled, 3u * 4096u);
+    std::filesystem::resize_file(start / "filler", nFilled - 3 * 4096);  // room for 40 records
+
+    ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    const std::string strJournal = (start / "arrange-journal.log").string();
+    EXPECT_EQ(m_seen, (std::vector<CMessage>{{"Файл сохранён, но не записан в журнал сохранений " + strJournal +
+                                                  "\nNo space left on device",
+                                              "", EMessageIcon::Warning, EMessageButtons::Ok}}));
+    EXPECT_EQ(StampedNumbers(strBan), Sequence(41, 40));
+    std::string strExpected = strIni;
+    strExpected.replace(strExpected.find("ElectrNumber=41"), 15, "ElectrNumber=81");
+    EXPECT_EQ(CTempFolder::Read((start / "Dolmant.ini").string()), strExpected);
+    EXPECT_EQ(CTempFolder::Read(strJournal), "");
+    ExpectNoRepeats({strBan}, (start / "Dolmant.ini").string());
 }
 
 }  // namespace

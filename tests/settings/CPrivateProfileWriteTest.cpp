@@ -1,8 +1,15 @@
 #include "settings/CPrivateProfile.h"
+#include "settings/CSettingsLock.h"
 
 #include "support/CTempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <optional>
 #include <string>
@@ -19,6 +26,11 @@ protected:
     CPrivateProfile m_ini{m_folder.File("Dolmant.ini")};
 
     void Given(const std::string& strBytes) { CTempFolder::Write(m_ini.Path(), strBytes); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> vNames = m_folder.Names();
+        std::sort(vNames.begin(), vNames.end());
+        return vNames;
+    }
     std::optional<std::string> FileBytes() const { return CTempFolder::Read(m_ini.Path()); }
 };
 
@@ -183,7 +195,7 @@ TEST_F(ProfileWrite, FolderInPlaceOfFileFails) {
     fs::create_directory(m_ini.Path());
     EXPECT_FALSE(m_ini.WriteString("Dolmant", "Day", "5"));
     EXPECT_TRUE(fs::is_directory(m_ini.Path()));
-    EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"Dolmant.ini"});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.lock"}));
 }
 
 TEST_F(ProfileWrite, ReadOnlyFileStaysAsItWas) {
@@ -194,7 +206,7 @@ TEST_F(ProfileWrite, ReadOnlyFileStaysAsItWas) {
     }
     EXPECT_FALSE(m_ini.WriteString("Dolmant", "Day", "6"));
     EXPECT_EQ(FileBytes(), kMixedFile);
-    EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"Dolmant.ini"});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.lock"}));
 }
 
 TEST_F(ProfileWrite, WritesKeepPermissionsAndLeaveNoTemporaryFile) {
@@ -204,7 +216,70 @@ TEST_F(ProfileWrite, WritesKeepPermissionsAndLeaveNoTemporaryFile) {
     ASSERT_TRUE(m_ini.WriteString("Dolmant", "Day", "6"));
     ASSERT_TRUE(m_ini.WriteString("NSI", "BIK", "b"));
     EXPECT_EQ(fs::status(m_ini.Path()).permissions(), perms);
-    EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"Dolmant.ini"});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.lock"}));
+}
+
+// A file with a second name stays one file: it is written in place.
+TEST_F(ProfileWrite, WriteKeepsHardLinks) {
+    Given(kMixedFile);
+    const std::string strOther = m_folder.File("shared.ini");
+    fs::create_hard_link(m_ini.Path(), strOther);
+    ASSERT_TRUE(m_ini.WriteString("Dolmant", "ElectrNumber", "1500"));
+    EXPECT_EQ(fs::hard_link_count(m_ini.Path()), 2u);
+    EXPECT_EQ(CTempFolder::Read(strOther), FileBytes());
+    EXPECT_NE(FileBytes()->find("ElectrNumber=1500\r\n"), std::string::npos);
+    ASSERT_TRUE(m_ini.WriteString("Dolmant", "ElectrNumber", "7"));
+    EXPECT_EQ(CTempFolder::Read(strOther), FileBytes());
+    EXPECT_EQ(FileBytes()->size(), kMixedFile.size() - 1);
+}
+
+// The replacement of another user's file is that user's file.
+TEST_F(ProfileWrite, WriteKeepsTheOwner) {
+    Given(kMixedFile);
+    if (::geteuid() != 0 || ::chown(m_ini.Path().c_str(), 4321, 4322) != 0) {
+        GTEST_SKIP() << "only root may give a file away";
+    }
+    ASSERT_TRUE(m_ini.WriteString("Dolmant", "Day", "6"));
+    struct stat after {};
+    ASSERT_EQ(::stat(m_ini.Path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, 4321u);
+    EXPECT_EQ(after.st_gid, 4322u);
+}
+
+// A copy of the program holding the lock keeps every other copy's write out until it lets go.
+TEST_F(ProfileWrite, WritesWaitForAnotherCopyHoldingTheLock) {
+    Given("[Dolmant]\r\nElectrNumber=41\r\n");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CSettingsLock lock(m_ini.Path());
+        [[maybe_unused]] const ssize_t n = ::write(fds[1], "x", 1);
+        ::usleep(300000);
+        _exit(m_ini.WriteString("Dolmant", "LastWriter", "child") ? 0 : 1);
+    }
+    ::close(fds[1]);
+    char c;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ::close(fds[0]);
+    // The child's lock is held: this write goes after the child's, whatever the child sleeps.
+    ASSERT_TRUE(m_ini.WriteString("Dolmant", "LastWriter", "parent"));
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nElectrNumber=41\r\nLastWriter=parent\r\n");
+}
+
+// The save holds the lock across the writes it makes.
+TEST_F(ProfileWrite, LockIsGrantedAgainToTheProcessHoldingIt) {
+    const CSettingsLock outer(m_ini.Path());
+    ASSERT_FALSE(outer.Error());
+    {
+        const CSettingsLock inner(m_ini.Path());
+        EXPECT_FALSE(inner.Error());
+        ASSERT_TRUE(m_ini.WriteString("Dolmant", "Day", "5"));
+    }
+    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=5\r\n");
 }
 
 TEST_F(ProfileWrite, WriteThroughALinkEditsItsTarget) {

@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -82,7 +83,8 @@ private slots:
     void saveWithoutRecordsWritesNothing();
     void leavingWritesNothing_data();
     void leavingWritesNothing();
-    void outputFailureEndsWithItsResult();
+    void outputFailureKeepsTheWindowForAnotherSave();
+    void leavingAfterAFailedSaveEndsWithItsResult();
     void controlsTextsAndTabOrder();
     void menuItems();
     void mnemonicsRunCommands();
@@ -451,9 +453,13 @@ void CArrangeDlgTest::leavingWritesNothing() {
     QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "<none>");
 }
 
-void CArrangeDlgTest::outputFailureEndsWithItsResult() {
+// A failed save keeps the window and the arrangement; once the fault is cleared the same
+// arrangement is saved with the numbers the failure did not use.
+void CArrangeDlgTest::outputFailureKeepsTheWindowForAnotherSave() {
     CWindowFixture window;
     StartWithFixture(window);
+    window.DeleteRow(2, EMessageAnswer::Yes);
+    const QStringList rows = window.Rows();
     QDir(window.m_workspace.PayDir()).mkdir(QStringLiteral("0412.ban"));
     const std::string strIni = window.m_workspace.Read(QStringLiteral("Dolmant.ini"));
     window.m_services.m_transcript.Clear();
@@ -461,11 +467,38 @@ void CArrangeDlgTest::outputFailureEndsWithItsResult() {
 
     QCOMPARE(window.m_services.m_transcript.Events(),
              (QStringList{QString::fromUtf8("dialog Предупреждение"),
-                          QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл 0412.ban")}));
-    QCOMPARE(window.m_pDlg->result(), CArrangeDlg::kResultOutputFailed);
-    QVERIFY(!window.m_pDlg->isVisible());
+                          QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл 0412.ban\n%1: Is a directory")
+                              .arg(window.m_workspace.PayDir() + QStringLiteral("0412.ban"))}));
+    QVERIFY(window.m_pDlg->isVisible());
+    QCOMPARE(window.Rows(), rows);
+    QCOMPARE(window.Log(), QStringLiteral("2,2"));
     QCOMPARE(window.m_workspace.Read(QStringLiteral("Dolmant.ini")), strIni);
     QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "<none>");
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+
+    QVERIFY(QDir(window.m_workspace.PayDir()).rmdir(QStringLiteral("0412.ban")));
+    window.m_services.m_transcript.Clear();
+    window.Save("Да");
+    QCOMPARE(window.m_services.m_transcript.Events(), QStringList{QString::fromUtf8("dialog Предупреждение")});
+    QVERIFY(!window.m_pDlg->isVisible());
+    QCOMPARE(window.m_pDlg->result(), int(QDialog::Accepted));
+    const std::string strSaved = window.m_workspace.Read(QStringLiteral("pay/0412.ban"));
+    QCOMPARE(std::count(strSaved.begin(), strSaved.end(), '\n'), 3);
+    QCOMPARE(strSaved.substr(1, 6), std::string("000001"));
+    QCOMPARE(QString::fromStdString(window.m_workspace.IniValue("Dolmant", "ElectrNumber")), QStringLiteral("4"));
+    QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "2,2 ");
+}
+
+// Leaving after a failed save, without a save that held, ends with the failed output's result.
+void CArrangeDlgTest::leavingAfterAFailedSaveEndsWithItsResult() {
+    CWindowFixture window;
+    StartWithFixture(window);
+    QDir(window.m_workspace.PayDir()).mkdir(QStringLiteral("0412.ban"));
+    window.Save("Да");
+    QVERIFY(window.m_pDlg->isVisible());
+    QTest::keyClick(window.m_pDlg.get(), Qt::Key_Escape);
+    QVERIFY(!window.m_pDlg->isVisible());
+    QCOMPARE(window.m_pDlg->result(), CArrangeDlg::kResultOutputFailed);
 }
 
 void CArrangeDlgTest::controlsTextsAndTabOrder() {

@@ -10,6 +10,7 @@ private slots:
     void valuesSurviveANewStore();
     void missingValuesGiveTheDefault();
     void fileUnderOrganisationAndApplication();
+    void writeThatCannotBeStoredSaysSo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_pConfigDir;
@@ -61,6 +62,16 @@ void CQSettingsProfileStoreTest::fileUnderOrganisationAndApplication() {
     QFile file(m_pConfigDir->path() + QStringLiteral("/Dolmant/arrange.conf"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("[INI]\nLastNumDocs=3\n"));
+}
+
+// A file stands where the organisation's folder should be: nothing can be stored.
+void CQSettingsProfileStoreTest::writeThatCannotBeStoredSaysSo() {
+    QFile blocker(m_pConfigDir->path() + QStringLiteral("/Dolmant"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CQSettingsProfileStore store(QStringLiteral("Dolmant"), QStringLiteral("arrange"));
+    QVERIFY(!store.WriteString("INI", "LastActions", "3,1 "));
+    QVERIFY(!store.WriteInt("INI", "LastNumDocs", 3));
 }
 
 QTEST_GUILESS_MAIN(CQSettingsProfileStoreTest)

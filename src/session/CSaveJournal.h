@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// The journal of saves: one line for each arranged file saved from a start-up folder, in the file
+// "arrange-journal.log" of that folder.
+inline constexpr char kJournalFileName[] = "arrange-journal.log";
+
+struct CJournalEntry {
+    std::time_t m_time;
+    std::string m_strUser;
+    std::string m_strPayFile;       // the loaded payment file
+    std::string m_strArrangedFile;  // the file saved
+    std::size_t m_nDocuments;
+    int m_nFirstNumber;             // the first and the last electronic number stamped
+    int m_nLastNumber;
+    std::string m_strTotal;         // the total amount as CAmountTotal writes it
+    std::string m_strSha256;        // of the arranged file, hexadecimal
+};
+
+// The entry's line: the local time in ISO 8601 with its offset from UTC, then the other fields in
+// their order, separated by tabs and ended by LF. A backslash, tab, CR or LF inside a field is
+// written as \\, \t, \r or \n, so that every line keeps its nine fields.
+std::string FormatJournalLine(const CJournalEntry& entry);
+
+// Adds strLine at the end of the journal strPath, creating it, in one write, flushed to disk.
+std::error_code AppendJournalLine(const std::string& strPath, std::string_view strLine);
+
+// The login name of the user this process runs for; the user number when it has none.
+std::string LoginName();
