@@ -183,6 +183,7 @@ bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& s
         return false;
     }
     m_strOutBase = FileTitle(strPath);
+    m_strLoadedPath = strPath;
     std::error_code error;
     m_strOutDir = FolderOf(std::filesystem::absolute(strPath, error).string());
     m_documents.Clear();

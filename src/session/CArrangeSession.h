@@ -58,6 +58,8 @@ public:
     enum class ESaveResult { Saved, NothingToSave, OutputFailed };
     ESaveResult Save(const MessageSink& sink);
     std::string OutputPath() const;
+    // The payment file now loaded, as the load was given it; empty before the first load.
+    const std::string& LoadedPath() const { return m_strLoadedPath; }
     // The check messages of the file now loaded, in record order.
     const std::vector<CLineMessage>& LoadMessages() const { return m_vLoadMessages; }
 
@@ -109,6 +111,7 @@ private:
     CDocumentSet m_documents;
     std::string m_strOutBase;
     std::string m_strOutDir;
+    std::string m_strLoadedPath;
     int m_nLoadedCount = 0;
     std::vector<CLineMessage> m_vLoadMessages;
 };

@@ -45,6 +45,8 @@ public slots:
     void OnSetCurrentDate();
     void OnCopyToClipboard();
     void OnOK();
+    // The register of the documents as they stand, in a PDF file or on a printer.
+    void OnPrintRegister();
 
 private:
     void CreateControls();
@@ -89,6 +91,7 @@ private:
     QPushButton* m_btnSetDate = nullptr;
 
     QAction* m_actLoadNewFile = nullptr;
+    QAction* m_actPrintRegister = nullptr;
     QAction* m_actSave = nullptr;
     QAction* m_actCancel = nullptr;
     QAction* m_actSettings = nullptr;

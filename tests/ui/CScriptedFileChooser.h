@@ -5,8 +5,8 @@
 
 #include <deque>
 
-// Records every request as "choose <folder> | <filters>" and answers with the next scripted choice;
-// with none left it cancels.
+// Records every request as "choose <folder> | <filters>" (open) or "save <proposed path> |
+// <filters>" and answers with the next scripted choice; with none left it cancels.
 class CScriptedFileChooser : public IFileChooser {
 public:
     explicit CScriptedFileChooser(CTestTranscript& transcript) : m_transcript(transcript) {}
@@ -14,10 +14,21 @@ public:
     void Choose(const QString& strPath) { m_choices.push_back(strPath); }
     void Cancel() { m_choices.push_back(QString()); }
 
+    std::optional<QString> ChooseFileToSave(QWidget* /*pOwner*/, const QString& strProposedPath,
+                                            const QStringList& filters) override {
+        m_transcript.Add(QStringLiteral("save %1 | %2").arg(strProposedPath, filters.join(QLatin1Char(';'))));
+        return NextChoice();
+    }
+
 protected:
     std::optional<QString> DoChooseFileToOpen(QWidget* /*pOwner*/, const QString& strFolder,
                                               const QStringList& filters) override {
         m_transcript.Add(QStringLiteral("choose %1 | %2").arg(strFolder, filters.join(QLatin1Char(';'))));
+        return NextChoice();
+    }
+
+private:
+    std::optional<QString> NextChoice() {
         if (m_choices.empty())
             return std::nullopt;
         const QString strChoice = m_choices.front();
@@ -27,7 +38,6 @@ protected:
         return strChoice;
     }
 
-private:
     CTestTranscript& m_transcript;
     std::deque<QString> m_choices;  // a null text cancels
 };
