@@ -31,7 +31,7 @@ for file in ./usr/bin/arrange ./usr/bin/arrange-check ./usr/bin/arrange-bic-impo
 done
 [ "$(dpkg-deb -f "$deb" Package)" = arrange ] || fail "the package is not named arrange"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libxml2; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxml2; do
   grep -qw "$library" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 
