@@ -86,6 +86,7 @@ private slots:
     void cancelledWritesNothing_data();
     void cancelledWritesNothing();
     void unwritablePdfIsReported();
+    void printerThatCannotStartIsReported();
     void withoutPaymentFileNothingToPrint();
 };
 
@@ -197,6 +198,24 @@ void CArrangeDlgRegisterTest::unwritablePdfIsReported() {
     QCOMPARE(events.size(), 3);
     QCOMPARE(events.last(), QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл 0412.pdf"));
     QVERIFY(!window.m_workspace.Exists(QStringLiteral("no-such-folder")));
+}
+
+void CArrangeDlgRegisterTest::printerThatCannotStartIsReported() {
+    CWindowFixture window;
+    StartOn(window, RegisterFile().substr(0, kShortRecordLength));
+    const QString strPdf = window.m_workspace.StartDir() + QStringLiteral("no-such-folder/printed.pdf");
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::No);
+    window.m_services.m_dialogs.Then([&](QDialog& dlg) {
+        QPrinter* pPrinter = static_cast<QPrintDialog&>(dlg).printer();
+        pPrinter->setOutputFormat(QPrinter::PdfFormat);
+        pPrinter->setOutputFileName(strPdf);
+        dlg.done(QDialog::Accepted);
+    });
+    window.Action("m_actPrintRegister")->trigger();
+
+    const QStringList events = window.m_services.m_transcript.Events();
+    QCOMPARE(events.size(), 3);
+    QCOMPARE(events.last(), QString::fromUtf8("box Печать реестра | error | ok | Не могу напечатать реестр"));
 }
 
 void CArrangeDlgRegisterTest::withoutPaymentFileNothingToPrint() {
