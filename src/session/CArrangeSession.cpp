@@ -177,8 +177,6 @@ bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& si
     if (!CheckFile(strPath, sink)) {
         return false;
     }
-    std::error_code error;
-    m_strPayPath = std::filesystem::absolute(strPath, error).string();
     LearnPathOut(strPath);
     return true;
 }
@@ -192,7 +190,8 @@ bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& s
     }
     m_strOutBase = FileTitle(strPath);
     std::error_code error;
-    m_strOutDir = FolderOf(std::filesystem::absolute(strPath, error).string());
+    m_strPayPath = std::filesystem::absolute(strPath, error).string();
+    m_strOutDir = FolderOf(m_strPayPath);
     m_documents.Clear();
     std::uint32_t nLine = 0;
     for (CLoadedRecord& record : records) {

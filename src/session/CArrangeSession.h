@@ -72,6 +72,8 @@ public:
     enum class ESaveStep { NumbersReserved, FileCommitted };
     void ObserveSaveSteps(std::function<void(ESaveStep)> observer) { m_saveStepObserver = std::move(observer); }
     std::string OutputPath() const;
+    // The payment file now loaded, as a full path; empty before the first load.
+    const std::string& LoadedPath() const { return m_strPayPath; }
     // The check messages of the file now loaded, in record order.
     const std::vector<CLineMessage>& LoadMessages() const { return m_vLoadMessages; }
 

@@ -57,6 +57,9 @@ public slots:
     void OnFind();
     void OnFindNext();
 
+    // The register of the documents as they stand, in a PDF file or on a printer.
+    void OnPrintRegister();
+
 private:
     void CreateControls();
     QMenuBar* CreateMenu();
@@ -112,6 +115,7 @@ private:
     QPushButton* m_btnSetDate = nullptr;
 
     QAction* m_actLoadNewFile = nullptr;
+    QAction* m_actPrintRegister = nullptr;
     QAction* m_actSave = nullptr;
     QAction* m_actCancel = nullptr;
     QAction* m_actSettings = nullptr;

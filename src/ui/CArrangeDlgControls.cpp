@@ -82,6 +82,8 @@ QMenuBar* CArrangeDlg::CreateMenu() {
     auto* pMenuBar = new QMenuBar(this);
     QMenu* pFile = pMenuBar->addMenu(QString::fromUtf8("Файл"));
     m_actLoadNewFile = MakeAction(pFile, "m_actLoadNewFile", "Загрузить новый файл");
+    m_actPrintRegister = MakeAction(pFile, "m_actPrintRegister", "Печать реестра...");
+    connect(m_actPrintRegister, &QAction::triggered, this, &CArrangeDlg::OnPrintRegister);
     m_actSave = MakeAction(pFile, "m_actSave", "Выйти и сохранить");
     m_actCancel = MakeAction(pFile, "m_actCancel", "Выйти без изменений");
 

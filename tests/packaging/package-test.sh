@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree, checks its contents and its declared dependencies,
 # that apt could install it, unpacks it into a scratch root and runs what it holds: arrange-check on the fixture workspace
-# must print what the built one prints, and arrange must still be running under a virtual X
-# server a few seconds after its start (it waits in its file dialog).
+# must print what the built one prints, arrange-bic-import must turn the ED807 fixture into the
+# expected directory, and arrange must still be running under a virtual X server a few seconds
+# after its start (it waits in its file dialog).
 #
 #   package-test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -23,13 +24,14 @@ debs=("$scratch"/out/*.deb)
 deb=${debs[0]}
 
 contents=$(dpkg-deb -c "$deb")
-for file in ./usr/bin/arrange ./usr/bin/arrange-check ./usr/share/applications/arrange.desktop \
+for file in ./usr/bin/arrange ./usr/bin/arrange-check ./usr/bin/arrange-bic-import \
+            ./usr/share/applications/arrange.desktop \
             ./usr/share/icons/hicolor/scalable/apps/arrange.svg; do
   grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = arrange ] || fail "the package is not named arrange"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libqt6core6; do
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxml2; do
   grep -qw "$library" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 
@@ -51,6 +53,14 @@ actual_status=0
 diff -u "$scratch/expected.txt" "$scratch/actual.txt" || fail "arrange-check from the package prints another report"
 [ -s "$scratch/actual.txt" ] || fail "arrange-check printed nothing"
 
+# arrange-bic-import from the package writes the fixture's directory byte for byte.
+"$root/usr/bin/arrange-bic-import" "$source/tests/tools/bic-import/ED807.xml" >"$scratch/BIC20.NSI" 2>"$scratch/bic.log" \
+  || { cat "$scratch/bic.log" >&2; fail "arrange-bic-import from the package failed on the fixture"; }
+cmp "$source/tests/tools/bic-import/BIC20.NSI" "$scratch/BIC20.NSI" \
+  || fail "arrange-bic-import from the package wrote another directory"
+grep -qx "Записей BICDirectoryEntry: 7, строк: 8, счетов пропущено: 4" "$scratch/bic.log" \
+  || fail "arrange-bic-import from the package gave another summary: $(cat "$scratch/bic.log")"
+
 # The program starts in a scratch workspace with a scratch home, and stays up.
 cp -r "$source/examples/workspace" "$scratch/run"
 mkdir -p "$scratch/home"
@@ -71,4 +81,4 @@ chmod +x "$scratch/start.sh"
 (cd "$scratch/run" && env -u QT_QPA_PLATFORM HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" \
   timeout 60 xvfb-run -a "$scratch/start.sh" "$root/usr/bin/arrange" "$scratch/arrange.log") \
   || { cat "$scratch/arrange.log" >&2; fail "arrange from the package did not keep running under Xvfb"; }
-echo "package $(basename "$deb"): contents, Depends, arrange-check report and start of arrange checked"
+echo "package $(basename "$deb"): contents, Depends, arrange-check report, arrange-bic-import directory and start of arrange checked"

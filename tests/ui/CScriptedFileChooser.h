@@ -5,8 +5,8 @@
 
 #include <deque>
 
-// Records every request as "choose <folder> | <filters>" and answers with the next scripted choice;
-// with none left it cancels.
+// Records every request as "choose <folder> | <filters>" (open) or "save <proposed path> |
+// <filters>" and answers with the next scripted choice; with none left it cancels.
 class CScriptedFileChooser : public IFileChooser {
 public:
     explicit CScriptedFileChooser(CTestTranscript& transcript) : m_transcript(transcript) {}
@@ -16,12 +16,23 @@ public:
     // The default suffix of every request, in order.
     const QStringList& Suffixes() const { return m_suffixes; }
 
+    std::optional<QString> ChooseFileToSave(QWidget* /*pOwner*/, const QString& strProposedPath,
+                                            const QStringList& filters) override {
+        m_transcript.Add(QStringLiteral("save %1 | %2").arg(strProposedPath, filters.join(QLatin1Char(';'))));
+        return NextChoice();
+    }
+
 protected:
     std::optional<QString> DoChooseFileToOpen(QWidget* /*pOwner*/, const QString& strFolder,
                                               const QStringList& filters,
                                               const QString& strDefaultSuffix) override {
         m_suffixes << strDefaultSuffix;
         m_transcript.Add(QStringLiteral("choose %1 | %2").arg(strFolder, filters.join(QLatin1Char(';'))));
+        return NextChoice();
+    }
+
+private:
+    std::optional<QString> NextChoice() {
         if (m_choices.empty())
             return std::nullopt;
         const QString strChoice = m_choices.front();
@@ -31,7 +42,6 @@ protected:
         return strChoice;
     }
 
-private:
     CTestTranscript& m_transcript;
     std::deque<QString> m_choices;  // a null text cancels
     QStringList m_suffixes;

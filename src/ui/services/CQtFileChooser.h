@@ -2,8 +2,12 @@
 
 #include "ui/services/IFileChooser.h"
 
-// The open-file dialog of Qt.
+// The open-file and save-file dialogs of Qt.
 class CQtFileChooser : public IFileChooser {
+public:
+    std::optional<QString> ChooseFileToSave(QWidget* pOwner, const QString& strProposedPath,
+                                            const QStringList& filters) override;
+
 protected:
     std::optional<QString> DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
                                               const QStringList& filters,

@@ -7,8 +7,9 @@
 
 class QWidget;
 
-// Asks the operator for a file to open. As the Windows file dialog does, a choice makes the chosen
-// file's folder the current directory of the process: the arranged file is written there.
+// Asks the operator for an existing file to open, or for a file to write. As the Windows file
+// dialog does, choosing a file to open makes the chosen file's folder the current directory of
+// the process: the arranged file is written there.
 class IFileChooser {
 public:
     virtual ~IFileChooser() = default;
@@ -20,6 +21,12 @@ public:
     std::optional<QString> ChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
                                             const QStringList& filters,
                                             const QString& strDefaultSuffix);
+
+    // Proposes strProposedPath (folder and name) on the name filters, the first one selected, and
+    // asks before an existing file is replaced; the full path to write, or nothing when the
+    // operator cancels. The current directory stays as it is.
+    virtual std::optional<QString> ChooseFileToSave(QWidget* pOwner, const QString& strProposedPath,
+                                                    const QStringList& filters) = 0;
 
 protected:
     virtual std::optional<QString> DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,

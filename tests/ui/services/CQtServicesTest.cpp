@@ -38,6 +38,7 @@ private slots:
     void fileChooserTakesTypedNames_data();
     void fileChooserTakesTypedNames();
     void fileChooserCancelled();
+    void fileChooserSaveProposesNameAndKeepsCurrentDirectory();
     void launcherPassesEveryArgumentAsItIs();
     void clipboardReplacesWhatItHeld();
 };
@@ -180,6 +181,28 @@ void CQtServicesTest::fileChooserCancelled() {
     WhenModalOpen<QFileDialog>([](QFileDialog& dlg) { dlg.reject(); });
     CQtFileChooser chooser;
     QVERIFY(!chooser.ChooseFileToOpen(nullptr, workspace.PayDir(), {QStringLiteral("Все файлы (*)")}, QString()));
+    QCOMPARE(QDir::currentPath(), QDir(workspace.StartDir()).absolutePath());
+}
+
+// A name typed without a suffix gets the proposed name's one.
+void CQtServicesTest::fileChooserSaveProposesNameAndKeepsCurrentDirectory() {
+    CTestWorkspace workspace;
+    QString strSeen;
+    WhenModalOpen<QFileDialog>([&](QFileDialog& dlg) {
+        auto* pEdit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        strSeen = dlg.directory().absolutePath() + " | " + pEdit->text() + " | " + dlg.selectedNameFilter() +
+                  " | " + QString::number(dlg.acceptMode() == QFileDialog::AcceptSave);
+        pEdit->setText(QStringLiteral("register"));
+        QTest::keyClick(pEdit, Qt::Key_Return);
+    });
+    CQtFileChooser chooser;
+    const std::optional<QString> strChosen =
+        chooser.ChooseFileToSave(nullptr, workspace.PayDir() + "0412.pdf",
+                                 {QStringLiteral("Файлы PDF (*.pdf)"), QStringLiteral("Все файлы (*)")});
+
+    QCOMPARE(strSeen, QDir(workspace.PayDir()).absolutePath() + " | 0412.pdf | Файлы PDF (*.pdf) | 1");
+    QVERIFY(strChosen);
+    QCOMPARE(*strChosen, workspace.PayDir() + "register.pdf");
     QCOMPARE(QDir::currentPath(), QDir(workspace.StartDir()).absolutePath());
 }
 

@@ -1,0 +1,231 @@
+// The register command of the main window: a PDF written through the real handler and read back
+// with pdftotext, the print path, and what cancels or fails.
+#include "CWindowFixture.h"
+
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+
+namespace {
+
+const QString kQuestion = QString::fromUtf8(
+    "box Печать реестра | question | yes-no-cancel | Записать реестр в файл PDF?\nДа - в файл PDF, Нет - на принтер.");
+
+// 120 records: document numbers 101 to 220, and for record i the payer account 40702810 and i in
+// 12 digits, the payee BIC 04452510 and the last digit of i, the amount i * 12'345.67.
+std::string RegisterFile() {
+    std::string strFile;
+    for (long long i = 1; i <= 120; ++i) {
+        const QString strI = QString::number(i);
+        strFile += MakeRecord({{EField::DocNumber, std::to_string(100 + i)},
+                               {EField::PayerAccount, "40702810" + strI.rightJustified(12, '0').toStdString()},
+                               {EField::PayeeBic, "04452510" + std::to_string(i % 10)},
+                               {EField::Amount, QString::number(i * 1234567).rightJustified(18, '0').toStdString()}});
+    }
+    return strFile;
+}
+
+// The sum over i = 2..120 of i * 1'234'567 kopecks: record 1 is deleted before the register.
+const char* const kTotalWithoutFirst = "89'617'218.53";
+
+// Runs a poppler tool on a PDF file; its standard output.
+QString Poppler(const QString& strTool, const QStringList& args) {
+    QProcess process;
+    process.start(strTool, args);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>").arg(strTool, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfText(const QString& strPdf) {
+    return Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), strPdf, QStringLiteral("-")});
+}
+
+// The table rows of the extracted text, "position doc account BIC amount", in the order of the pages.
+QStringList PdfRows(const QString& strText) {
+    static const QRegularExpression kRow(QStringLiteral("^\\s*(\\d+)\\s+(\\d+)\\s+(\\d{20})\\s+(\\d{9})\\s+([\\d'.]+)\\s*$"));
+    QStringList rows;
+    for (const QString& strLine : strText.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = kRow.match(strLine);
+        if (match.hasMatch())
+            rows << match.capturedTexts().mid(1).join(QLatin1Char(' '));
+    }
+    return rows;
+}
+
+// The list's rows in the same form, from what the list shows.
+QStringList ListRows(const CWindowFixture& window) {
+    const QAbstractItemModel* pModel = window.List()->model();
+    QStringList rows;
+    for (int nRow = 0; nRow < pModel->rowCount(); ++nRow) {
+        QStringList cells;
+        for (EDocumentColumn column : {EDocumentColumn::Position, EDocumentColumn::DocNumber, EDocumentColumn::PayerAccount,
+                                       EDocumentColumn::PayeeBic, EDocumentColumn::Amount})
+            cells << pModel->index(nRow, static_cast<int>(column)).data().toString().trimmed();
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows;
+}
+
+// A window on strFile with an empty transcript.
+void StartOn(CWindowFixture& window, const std::string& strFile) {
+    window.StartWith(QStringLiteral("0412.out"), strFile);
+    window.m_services.m_transcript.Clear();
+}
+
+}  // namespace
+
+class CArrangeDlgRegisterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("arrange")); }
+
+    void pdfHoldsEveryDocumentInCurrentOrderAndTheTotal();
+    void printDialogPrintsTheRegister();
+    void cancelledWritesNothing_data();
+    void cancelledWritesNothing();
+    void unwritablePdfIsReported();
+    void printerThatCannotStartIsReported();
+    void withoutPaymentFileNothingToPrint();
+};
+
+// One deletion and one move before the register; it shows the list as it then stands.
+void CArrangeDlgRegisterTest::pdfHoldsEveryDocumentInCurrentOrderAndTheTotal() {
+    CWindowFixture window;
+    StartOn(window, RegisterFile());
+    window.DeleteRow(0, EMessageAnswer::Yes);
+    window.ClickRow(2);
+    window.m_services.m_dialogs.Then([](QDialog& dlg) {
+        QTest::keyClicks(dlg.findChild<QLineEdit*>(QStringLiteral("m_editNumber")), QStringLiteral("1"));
+        dlg.findChild<QPushButton*>(QStringLiteral("m_btnOK"))->click();
+    });
+    QTest::keyClick(window.List(), Qt::Key_Space);
+    window.m_services.m_transcript.Clear();
+
+    const QString strPdf = window.m_workspace.StartDir() + QStringLiteral("register.pdf");
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
+    window.m_services.m_fileChooser.Choose(strPdf);
+    window.Action("m_actPrintRegister")->trigger();
+
+    QCOMPARE(window.m_services.m_transcript.Events(),
+             QStringList({kQuestion, QStringLiteral("save %1pay/0412.pdf | Файлы PDF (*.pdf);Все файлы (*)")
+                                         .arg(window.m_workspace.StartDir())}));
+    const QString strText = PdfText(strPdf);
+    const QStringList rows = PdfRows(strText);
+    QCOMPARE(rows.size(), 119);
+    QCOMPARE(rows.mid(0, 3), QStringList({QStringLiteral("1 104 40702810000000000004 044525104 49'382.68"),
+                                          QStringLiteral("2 102 40702810000000000002 044525102 24'691.34"),
+                                          QStringLiteral("3 103 40702810000000000003 044525103 37'037.01")}));
+    QCOMPARE(rows, ListRows(window));
+    QVERIFY2(strText.contains(QString::fromUtf8("Реестр документов")), qPrintable(strText));
+    QVERIFY2(strText.contains(QString::fromUtf8("Дата: 12.04.2024")), qPrintable(strText));
+    QVERIFY2(strText.contains(QString::fromUtf8("Файл отправки: ") + window.m_workspace.PayDir() + "0412.out"),
+             qPrintable(strText));
+    QVERIFY2(strText.contains(QString::fromUtf8("Документов: 119")), qPrintable(strText));
+    QVERIFY2(strText.contains(QString::fromUtf8("Сумма: ") + QLatin1String(kTotalWithoutFirst)), qPrintable(strText));
+
+    const QString strInfo = Poppler(QStringLiteral("pdfinfo"), {strPdf});
+    QVERIFY2(strInfo.contains(QStringLiteral("pts (A4)")), qPrintable(strInfo));
+    QVERIFY2(strInfo.contains(QRegularExpression(QStringLiteral("Pages: +3\\n"))), qPrintable(strInfo));
+    QVERIFY2(strText.contains(QString::fromUtf8("Лист 3")), qPrintable(strText));
+}
+
+// The print dialog's printer takes the register; here it prints to a PDF file to be read back.
+void CArrangeDlgRegisterTest::printDialogPrintsTheRegister() {
+    CWindowFixture window;
+    StartOn(window, RegisterFile().substr(0, 3 * kShortRecordLength));
+    const QString strPdf = window.m_workspace.StartDir() + QStringLiteral("printed.pdf");
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::No);
+    QString strDialog;
+    window.m_services.m_dialogs.Then([&](QDialog& dlg) {
+        auto* pPrintDialog = qobject_cast<QPrintDialog*>(&dlg);
+        strDialog = pPrintDialog == nullptr ? QStringLiteral("not a print dialog") : QStringLiteral("print dialog");
+        if (pPrintDialog == nullptr)
+            return;
+        pPrintDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        pPrintDialog->printer()->setPageSize(QPageSize(QPageSize::Letter));
+        pPrintDialog->printer()->setOutputFileName(strPdf);
+        pPrintDialog->done(QDialog::Accepted);
+    });
+    window.Action("m_actPrintRegister")->trigger();
+
+    QCOMPARE(strDialog, QStringLiteral("print dialog"));
+    const QString strText = PdfText(strPdf);
+    QCOMPARE(PdfRows(strText), ListRows(window));
+    QVERIFY2(strText.contains(QString::fromUtf8("Документов: 3")), qPrintable(strText));
+    QVERIFY2(strText.contains(QString::fromUtf8("Сумма: 74'074.02")), qPrintable(strText));
+    const QString strInfo = Poppler(QStringLiteral("pdfinfo"), {strPdf});
+    QVERIFY2(strInfo.contains(QStringLiteral("(A4)")), qPrintable(strInfo));
+    QCOMPARE(window.m_services.m_transcript.Events().size(), 2);  // the question, the dialog
+}
+
+void CArrangeDlgRegisterTest::cancelledWritesNothing_data() {
+    QTest::addColumn<int>("nAnswer");
+    QTest::addColumn<bool>("bChooserCancels");
+    QTest::addColumn<int>("nEvents");  // the question, then the file or print dialog
+    QTest::newRow("question cancelled") << int(EMessageAnswer::Cancel) << false << 1;
+    QTest::newRow("file chooser cancelled") << int(EMessageAnswer::Yes) << true << 2;
+    QTest::newRow("print dialog cancelled") << int(EMessageAnswer::No) << false << 3;
+}
+
+void CArrangeDlgRegisterTest::cancelledWritesNothing() {
+    QFETCH(int, nAnswer);
+    QFETCH(bool, bChooserCancels);
+    QFETCH(int, nEvents);
+    CWindowFixture window;
+    StartOn(window, RegisterFile().substr(0, kShortRecordLength));
+    window.m_services.m_messageBoxes.Answer(static_cast<EMessageAnswer>(nAnswer));
+    if (bChooserCancels)
+        window.m_services.m_fileChooser.Cancel();
+    window.Action("m_actPrintRegister")->trigger();
+
+    const QStringList events = window.m_services.m_transcript.Events();
+    QCOMPARE(events.size(), nEvents);  // the print dialog unscripted: "dialog ...", "unscripted"
+    QCOMPARE(events.first(), kQuestion);
+    QCOMPARE(QDir(window.m_workspace.StartDir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(window.m_workspace.PayDir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+}
+
+void CArrangeDlgRegisterTest::unwritablePdfIsReported() {
+    CWindowFixture window;
+    StartOn(window, RegisterFile().substr(0, kShortRecordLength));
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
+    window.m_services.m_fileChooser.Choose(window.m_workspace.StartDir() + QStringLiteral("no-such-folder/0412.pdf"));
+    window.Action("m_actPrintRegister")->trigger();
+
+    const QStringList events = window.m_services.m_transcript.Events();
+    QCOMPARE(events.size(), 3);
+    QCOMPARE(events.last(), QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл 0412.pdf"));
+    QVERIFY(!window.m_workspace.Exists(QStringLiteral("no-such-folder")));
+}
+
+void CArrangeDlgRegisterTest::printerThatCannotStartIsReported() {
+    CWindowFixture window;
+    StartOn(window, RegisterFile().substr(0, kShortRecordLength));
+    const QString strPdf = window.m_workspace.StartDir() + QStringLiteral("no-such-folder/printed.pdf");
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::No);
+    window.m_services.m_dialogs.Then([&](QDialog& dlg) {
+        QPrinter* pPrinter = static_cast<QPrintDialog&>(dlg).printer();
+        pPrinter->setOutputFormat(QPrinter::PdfFormat);
+        pPrinter->setOutputFileName(strPdf);
+        dlg.done(QDialog::Accepted);
+    });
+    window.Action("m_actPrintRegister")->trigger();
+
+    const QStringList events = window.m_services.m_transcript.Events();
+    QCOMPARE(events.size(), 3);
+    QCOMPARE(events.last(), QString::fromUtf8("box Печать реестра | error | ok | Не могу напечатать реестр"));
+}
+
+void CArrangeDlgRegisterTest::withoutPaymentFileNothingToPrint() {
+    CWindowFixture window;
+    window.Start();
+    window.m_services.m_transcript.Clear();
+    window.Action("m_actPrintRegister")->trigger();
+    QCOMPARE(window.m_services.m_transcript.Events(),
+             QStringList(QString::fromUtf8("box Печать реестра | information | ok | Файл отправки не загружен")));
+}
+
+QTEST_MAIN(CArrangeDlgRegisterTest)
+#include "CArrangeDlgRegisterTest.moc"
