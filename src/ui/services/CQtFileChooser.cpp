@@ -3,12 +3,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-std::optional<QString> CQtFileChooser::DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
-                                                          const QStringList& filters,
-                                                          const QString& strDefaultSuffix) {
-    QFileDialog dlg(pOwner, QString(), strFolder);
-    dlg.setAcceptMode(QFileDialog::AcceptOpen);
-    // Any name is taken, one that does not exist too: the program says itself what it cannot open.
+namespace {
+
+// Runs a dialog that takes any typed name (one that does not exist too: the program says itself
+// what it cannot open); the chosen path, or nothing when the operator cancels.
+std::optional<QString> RunFileDialog(QWidget* pOwner, const QString& strStart, QFileDialog::AcceptMode mode,
+                                     const QStringList& filters, const QString& strDefaultSuffix) {
+    QFileDialog dlg(pOwner, QString(), strStart);
+    dlg.setAcceptMode(mode);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(strDefaultSuffix);
     dlg.setNameFilters(filters);
@@ -21,18 +23,17 @@ std::optional<QString> CQtFileChooser::DoChooseFileToOpen(QWidget* pOwner, const
     return dlg.selectedFiles().constFirst();
 }
 
+}  // namespace
+
+std::optional<QString> CQtFileChooser::DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
+                                                          const QStringList& filters,
+                                                          const QString& strDefaultSuffix) {
+    return RunFileDialog(pOwner, strFolder, QFileDialog::AcceptOpen, filters, strDefaultSuffix);
+}
+
 // The suffix of the proposed name is added to a name typed without one.
 std::optional<QString> CQtFileChooser::ChooseFileToSave(QWidget* pOwner, const QString& strProposedPath,
                                                         const QStringList& filters) {
-    QFileDialog dlg(pOwner, QString(), strProposedPath);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setFileMode(QFileDialog::AnyFile);
-    dlg.setNameFilters(filters);
-    dlg.setDefaultSuffix(QFileInfo(strProposedPath).suffix());
-#ifndef Q_OS_WIN
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
-#endif
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dlg.selectedFiles().constFirst();
+    return RunFileDialog(pOwner, strProposedPath, QFileDialog::AcceptSave, filters,
+                         QFileInfo(strProposedPath).suffix());
 }
