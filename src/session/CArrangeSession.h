@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/CAmountTotal.h"
 #include "records/CMessage.h"
 #include "settings/CPrivateProfile.h"
 #include "settings/CStartupSettings.h"
@@ -45,7 +46,9 @@ public:
 
     // Reads and checks a whole payment file, replaces the document set with it and names the
     // arranged file after it; then sink gets the check messages in record order, so each stands
-    // over the rows it speaks of. When the file cannot be opened or read to its end, sink gets only
+    // over the rows it speaks of, and last the warning about bytes after the last CR LF, which
+    // form no record, with the line number they would have had. Only a regular file is read.
+    // When the file cannot be opened or read to its end, sink gets only
     // "Не могу открыть файл ..." and the set, its log, the messages and the output name stay as
     // they were. Writes nothing.
     bool CheckFile(const std::string& strPath, const MessageSink& sink);
@@ -60,6 +63,10 @@ public:
     std::string OutputPath() const;
     // The check messages of the file now loaded, in record order.
     const std::vector<CLineMessage>& LoadMessages() const { return m_vLoadMessages; }
+    // The warning about an unterminated last line of the file now loaded, if it had one.
+    const std::optional<CLineMessage>& UnterminatedLine() const { return m_unterminatedLine; }
+    // The total of the amounts of the file now loaded, in file order.
+    const CAmountTotal& LoadTotal() const { return m_loadTotal; }
 
     // The program and arguments that tell SendUser that the dispatch is formed; none when the
     // program was not found or SendUser is blank. SendUser is read afresh from the settings file.
@@ -88,14 +95,15 @@ public:
     bool NoBalanceCheck() const { return m_bNoBalanceCheck; }
 
 private:
-    struct CLoadedRecord {
-        std::string m_strRecord;
-        bool m_bFailed;
+    struct CLoad {
+        CLoadedRecords m_records;
+        std::vector<CLineMessage> m_vMessages;
+        CAmountTotal m_total;
+        std::optional<CLineMessage> m_unterminatedLine;
     };
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
-    bool ReadRecords(const std::string& strPath, std::vector<CLoadedRecord>& records,
-                     std::vector<CLineMessage>& messages) const;
+    bool ReadRecords(const std::string& strPath, CLoad& load) const;
     void LearnPathOut(const std::string& strPath);
 
     IProfileStore& m_profile;
@@ -111,11 +119,16 @@ private:
     std::string m_strOutDir;
     int m_nLoadedCount = 0;
     std::vector<CLineMessage> m_vLoadMessages;
+    std::optional<CLineMessage> m_unterminatedLine;
+    CAmountTotal m_loadTotal;
 };
 
 // The full path of "send.exe": in strStartDir, else in the first folder of strPathVariable (the
 // PATH value) that holds it; empty when none does.
 std::string FindSendExe(const std::string& strStartDir, const std::string& strPathVariable);
+
+// The warning that the bytes of line nLine, after the last CR LF, were not loaded.
+CMessage UnterminatedLineMessage(int nLine);
 
 // "Не могу открыть файл " and the file's name, as the load and the save report it.
 CMessage CannotOpenMessage(const std::string& strName);
