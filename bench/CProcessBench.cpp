@@ -2,6 +2,8 @@
 // file, the four directories and Dolmant.ini), run in turn and compared by medians; the growth of
 // its cost with the records and with the closed-account lines; its peak memory in text and JSON
 // mode. Runs are whole processes timed from outside, so start-up, loading and exit all count.
+//
+//   process_bench [ARRANGE_CHECK]
 #include "CBenchWorkspace.h"
 
 #include <sys/resource.h>
@@ -168,8 +170,10 @@ void PeakMemory(const std::string& strCheck) {
 
 }  // namespace
 
-int main() {
-    const std::string strCheck = ARRANGE_CHECK_PATH;
+// An arrange-check program given as the argument is measured instead of the one built here: an
+// earlier build, for a figure before and after a change.
+int main(int argc, char** argv) {
+    const std::string strCheck = argc > 1 ? argv[1] : ARRANGE_CHECK_PATH;
     WholeProcess(strCheck);
     Growth(strCheck, "records", {{1000, kClosedLines}, {65535, kClosedLines}, {262144, kClosedLines}, {1048576, kClosedLines}}, true);
     Growth(strCheck, "closed-account lines", {{1000, 1000}, {1000, 100000}, {1000, 1000000}}, false);

@@ -14,20 +14,9 @@
 namespace {
 
 // Blocks of this size and more are aligned to huge pages and the kernel is asked to back them so:
-// a file of tens of megabytes then costs tens of page faults instead of thousands.
+// a file of tens of megabytes then costs tens of page faults instead of thousands, which on this
+// kind of machine is most of the cost of reading it.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-char* Allocate(std::size_t nBytes) {
-    if (nBytes < kHugePage) {
-        return static_cast<char*>(std::malloc(nBytes));
-    }
-    const std::size_t nRounded = (nBytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* p = std::aligned_alloc(kHugePage, nRounded);
-    if (p != nullptr) {
-        ::madvise(p, nRounded, MADV_HUGEPAGE);
-    }
-    return static_cast<char*>(p);
-}
 
 struct CDescriptor {
     int m_nFd;
@@ -40,8 +29,24 @@ struct CDescriptor {
 
 }  // namespace
 
-void CByteBlock::CFree::operator()(char* p) const {
+void* AllocateBlockMemory(std::size_t nBytes) {
+    if (nBytes < kHugePage) {
+        return std::malloc(nBytes);
+    }
+    const std::size_t nRounded = (nBytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, nRounded);
+    if (p != nullptr) {
+        ::madvise(p, nRounded, MADV_HUGEPAGE);
+    }
+    return p;
+}
+
+void FreeBlockMemory(void* p) {
     std::free(p);
+}
+
+void CByteBlock::CFree::operator()(char* p) const {
+    FreeBlockMemory(p);
 }
 
 void CByteBlock::Append(std::string_view bytes) {
@@ -58,7 +63,7 @@ void CByteBlock::Reserve(std::size_t nCapacity) {
     if (nCapacity <= m_nCapacity) {
         return;
     }
-    std::unique_ptr<char, CFree> pBytes(Allocate(nCapacity));
+    std::unique_ptr<char, CFree> pBytes(static_cast<char*>(AllocateBlockMemory(nCapacity)));
     if (!pBytes) {
         throw std::bad_alloc();
     }

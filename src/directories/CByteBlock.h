@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,30 @@ private:
     std::unique_ptr<char, CFree> m_pBytes;
     std::size_t m_nSize = 0;
     std::size_t m_nCapacity = 0;
+};
+
+// Memory for a block or a table: from 2 MiB on aligned to huge pages, which the kernel is asked to
+// use. A fresh page costs a fault; a table of megabytes in huge pages costs few. Free with FreeBlockMemory.
+void* AllocateBlockMemory(std::size_t nBytes);
+void FreeBlockMemory(void* p);
+
+// The same memory for the containers of directory entries and indexes.
+template <typename T>
+struct CBlockAllocator {
+    using value_type = T;
+    CBlockAllocator() = default;
+    template <typename U>
+    CBlockAllocator(const CBlockAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        void* p = AllocateBlockMemory(n * sizeof(T));
+        if (p == nullptr) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) { FreeBlockMemory(p); }
+    template <typename U>
+    bool operator==(const CBlockAllocator<U>&) const { return true; }
 };
 
 enum class EReadResult { Read, OpenFailed, ReadFailed };

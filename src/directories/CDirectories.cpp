@@ -6,7 +6,9 @@
 #include <absl/container/flat_hash_set.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -49,21 +51,98 @@ std::string_view WithoutLeadingZeros(std::string_view account) {
     return account.substr(std::min(account.find_first_not_of('0'), account.size()));
 }
 
-// A BIC and an account as one key of an index. absl's hash is seeded afresh in every process,
-// so no file can be made to pile its keys into one place of the table.
+// A BIC and an account as one key of an index, packed into four words: the BIC's length and bytes,
+// then the account's, zeros after. Keys of one size hash and compare as whole words. absl's hash is
+// seeded afresh in every process, so no file can be made to pile its keys into one place.
 struct CPairKey {
-    std::string_view m_bic;
-    std::string_view m_account;
+    std::array<std::uint64_t, 4> m_nWords{};
 
-    bool operator==(const CPairKey&) const = default;
+    // Word by word: the array's own comparison calls memcmp for every probe.
+    bool operator==(const CPairKey& other) const {
+        return ((m_nWords[0] ^ other.m_nWords[0]) | (m_nWords[1] ^ other.m_nWords[1]) |
+                (m_nWords[2] ^ other.m_nWords[2]) | (m_nWords[3] ^ other.m_nWords[3])) == 0;
+    }
     template <typename H>
     friend H AbslHashValue(H hash, const CPairKey& key) {
-        return H::combine(std::move(hash), key.m_bic, key.m_account);
+        return H::combine(std::move(hash), key.m_nWords);
     }
 };
+static_assert(2 + kBicLength + kAccountLength <= sizeof(CPairKey));
 
-using CKeySet = absl::flat_hash_set<std::string_view>;
-using CPairIndex = absl::flat_hash_map<CPairKey, std::uint32_t>;
+// None when either text is longer than its field of a line (9 and 20 characters): no line has it.
+std::optional<CPairKey> PairKey(std::string_view bic, std::string_view account) {
+    if (bic.size() > kBicLength || account.size() > kAccountLength) {
+        return std::nullopt;
+    }
+    CPairKey key;
+    auto* pBytes = reinterpret_cast<unsigned char*>(key.m_nWords.data());
+    pBytes[0] = static_cast<unsigned char>(bic.size());
+    std::memcpy(pBytes + 1, bic.data(), bic.size());
+    pBytes[1 + bic.size()] = static_cast<unsigned char>(account.size());
+    std::memcpy(pBytes + 2 + bic.size(), account.data(), account.size());
+    return key;
+}
+
+using CKeySet = absl::flat_hash_set<std::string_view, absl::Hash<std::string_view>, std::equal_to<>,
+                                    CBlockAllocator<std::string_view>>;
+using CEntries = std::vector<std::string_view, CBlockAllocator<std::string_view>>;
+
+// The first keyed line of every BIC and account: a table of line numbers, a tenth of the size of
+// one holding the keys, whose hash and comparison read the packed keys kept in line order. Building
+// it touches little memory at random, which is most of its cost.
+class CPairIndex {
+public:
+    CPairIndex() = default;
+    CPairIndex(const CPairIndex&) = delete;  // the table's hash and comparison point at m_vKeys
+    CPairIndex& operator=(const CPairIndex&) = delete;
+
+    void Build(const CEntries& entries) {
+        m_lines.clear();
+        m_vKeys.assign(entries.size(), CPairKey{});
+        m_lines.reserve(entries.size());
+        for (std::uint32_t nEntry = 0; nEntry < entries.size(); ++nEntry) {
+            if (const std::optional<CKeyedLine> line = ReadKeyedLine(entries[nEntry])) {
+                m_vKeys[nEntry] = *PairKey(line->m_bic, line->m_account);
+                m_lines.insert(nEntry);  // a key added before stays: the first line decides
+            }
+        }
+    }
+
+    // The number of the first line with the BIC and account; none when no line has them.
+    std::optional<std::uint32_t> Find(std::string_view bic, std::string_view account) const {
+        const std::optional<CPairKey> key = PairKey(bic, account);
+        if (!key) {
+            return std::nullopt;
+        }
+        const auto it = m_lines.find(*key);
+        return it == m_lines.end() ? std::nullopt : std::optional<std::uint32_t>(*it);
+    }
+
+private:
+    using CKeys = std::vector<CPairKey, CBlockAllocator<CPairKey>>;
+    // A line number stands for its key.
+    struct CKeyOf {
+        const CKeys* m_pKeys;
+        const CPairKey& operator()(std::uint32_t nEntry) const { return (*m_pKeys)[nEntry]; }
+        const CPairKey& operator()(const CPairKey& key) const { return key; }
+    };
+    struct CHash {
+        using is_transparent = void;
+        CKeyOf m_keyOf;
+        template <typename T>
+        std::size_t operator()(const T& value) const { return absl::Hash<CPairKey>()(m_keyOf(value)); }
+    };
+    struct CEqual {
+        using is_transparent = void;
+        CKeyOf m_keyOf;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const { return m_keyOf(a) == m_keyOf(b); }
+    };
+
+    CKeys m_vKeys;  // by line number; blank lines have none
+    absl::flat_hash_set<std::uint32_t, CHash, CEqual, CBlockAllocator<std::uint32_t>> m_lines{
+        0, CHash{CKeyOf{&m_vKeys}}, CEqual{CKeyOf{&m_vKeys}}};
+};
 
 // Calls onLine for every line of a text file's content (see SplitLines).
 template <typename FLine>
@@ -85,20 +164,7 @@ std::size_t LineCountBound(std::string_view bytes) {
     return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
 }
 
-// Indexes the BIC and account of every keyed line with the value valueOf gives the line; the
-// first line of a key stays.
-template <class FValue>
-void IndexPairs(CPairIndex& index, const std::vector<std::string_view>& entries, FValue valueOf) {
-    index.clear();
-    index.reserve(entries.size());
-    for (std::uint32_t nEntry = 0; nEntry < entries.size(); ++nEntry) {
-        if (const std::optional<CKeyedLine> line = ReadKeyedLine(entries[nEntry])) {
-            index.try_emplace(CPairKey{line->m_bic, line->m_account}, valueOf(*line, nEntry));
-        }
-    }
-}
-
-void IndexBics(CKeySet& index, const std::vector<std::string_view>& entries) {
+void IndexBics(CKeySet& index, const CEntries& entries) {
     index.clear();
     index.reserve(entries.size());
     for (const std::string_view entry : entries) {
@@ -108,7 +174,7 @@ void IndexBics(CKeySet& index, const std::vector<std::string_view>& entries) {
     }
 }
 
-void IndexWholeEntries(CKeySet& index, const std::vector<std::string_view>& entries) {
+void IndexWholeEntries(CKeySet& index, const CEntries& entries) {
     index.clear();
     index.reserve(entries.size());
     index.insert(entries.begin(), entries.end());
@@ -119,9 +185,9 @@ void IndexWholeEntries(CKeySet& index, const std::vector<std::string_view>& entr
 struct CDirectories::CIndexes {
     CKeySet m_currency;     // whole entries
     CKeySet m_balance;      // whole entries
-    CPairIndex m_closed;    // BIC and account -> entry number
-    CKeySet m_bic;          // BIC
-    CPairIndex m_bicAccount;  // BIC and correspondent account -> status
+    CPairIndex m_closed;      // BIC and account
+    CKeySet m_bic;            // BIC
+    CPairIndex m_bicAccount;  // BIC and correspondent account
 };
 
 CDirectories::CDirectories() : m_pIndexes(std::make_unique<CIndexes>()) {}
@@ -187,7 +253,7 @@ std::vector<std::string> CDirectories::SplitLines(std::string_view bytes) {
 }
 
 std::vector<std::string> CDirectories::List(EDirectory directory) const {
-    const std::vector<std::string_view>& entries = Directory(directory).m_vEntries;
+    const CEntries& entries = Directory(directory).m_vEntries;
     return {entries.begin(), entries.end()};
 }
 
@@ -199,7 +265,7 @@ std::size_t CDirectories::EntryCount(EDirectory directory) const {
 // rebuild cannot drift from the list. Entries are added in list order, so the first line of a key
 // is the one an index answers with.
 void CDirectories::BuildIndex(EDirectory directory) {
-    const std::vector<std::string_view>& entries = Directory(directory).m_vEntries;
+    const CEntries& entries = Directory(directory).m_vEntries;
     switch (directory) {
     case EDirectory::CurrencyCodes:
         IndexWholeEntries(m_pIndexes->m_currency, entries);
@@ -208,12 +274,11 @@ void CDirectories::BuildIndex(EDirectory directory) {
         IndexWholeEntries(m_pIndexes->m_balance, entries);
         return;
     case EDirectory::ClosedAccounts:
-        IndexPairs(m_pIndexes->m_closed, entries, [](const CKeyedLine&, std::uint32_t nEntry) { return nEntry; });
+        m_pIndexes->m_closed.Build(entries);
         return;
     case EDirectory::BicDirectory:
         IndexBics(m_pIndexes->m_bic, entries);
-        IndexPairs(m_pIndexes->m_bicAccount, entries,
-                   [](const CKeyedLine& line, std::uint32_t) { return static_cast<std::uint32_t>(BicStatus(line)); });
+        m_pIndexes->m_bicAccount.Build(entries);
         return;
     }
 }
@@ -222,7 +287,7 @@ bool CDirectories::HasCurrencyCode(std::string_view code, ELookup lookup) const 
     if (lookup == ELookup::Indexed) {
         return m_pIndexes->m_currency.contains(code);
     }
-    const std::vector<std::string_view>& entries = Directory(EDirectory::CurrencyCodes).m_vEntries;
+    const CEntries& entries = Directory(EDirectory::CurrencyCodes).m_vEntries;
     return std::find(entries.begin(), entries.end(), code) != entries.end();
 }
 
@@ -230,7 +295,7 @@ bool CDirectories::HasBalanceAccount(std::string_view balance, ELookup lookup) c
     if (lookup == ELookup::Indexed) {
         return m_pIndexes->m_balance.contains(balance);
     }
-    const std::vector<std::string_view>& entries = Directory(EDirectory::BalanceAccounts).m_vEntries;
+    const CEntries& entries = Directory(EDirectory::BalanceAccounts).m_vEntries;
     return std::find(entries.begin(), entries.end(), balance) != entries.end();
 }
 
@@ -238,11 +303,8 @@ std::string CDirectories::FindClosedAccount(std::string_view bic, std::string_vi
     if (lookup == ELookup::Scan) {
         return FindClosedAccountByScan(bic, account);
     }
-    const auto it = m_pIndexes->m_closed.find(CPairKey{bic, account});
-    if (it == m_pIndexes->m_closed.end()) {
-        return {};
-    }
-    return ClosureNote(*ReadKeyedLine(Directory(EDirectory::ClosedAccounts).m_vEntries[it->second]));
+    const std::optional<std::uint32_t> nEntry = m_pIndexes->m_closed.Find(bic, account);
+    return nEntry ? ClosureNote(*ReadKeyedLine(Directory(EDirectory::ClosedAccounts).m_vEntries[*nEntry])) : std::string();
 }
 
 std::string CDirectories::FindClosedAccountByScan(std::string_view bic, std::string_view account) const {
@@ -263,9 +325,8 @@ int CDirectories::FindBic(std::string_view bic, std::string_view corrAccount, EL
     if (lookup == ELookup::Scan) {
         return FindBicByScan(bic, corrAccount);
     }
-    const auto it = m_pIndexes->m_bicAccount.find(CPairKey{bic, corrAccount});
-    if (it != m_pIndexes->m_bicAccount.end()) {
-        return static_cast<int>(it->second);
+    if (const std::optional<std::uint32_t> nEntry = m_pIndexes->m_bicAccount.Find(bic, corrAccount)) {
+        return BicStatus(*ReadKeyedLine(Directory(EDirectory::BicDirectory).m_vEntries[*nEntry]));
     }
     return m_pIndexes->m_bic.contains(bic) ? 3 : 2;
 }

@@ -66,7 +66,7 @@ public:
 private:
     struct CDirectory {
         std::vector<CByteBlock> m_vBlocks;          // one for every file loaded
-        std::vector<std::string_view> m_vEntries;  // into the blocks, in file order
+        std::vector<std::string_view, CBlockAllocator<std::string_view>> m_vEntries;  // into the blocks, in file order
     };
     struct CIndexes;
 
