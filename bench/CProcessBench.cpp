@@ -174,6 +174,7 @@ void PeakMemory(const std::string& strCheck) {
 // earlier build, for a figure before and after a change.
 int main(int argc, char** argv) {
     const std::string strCheck = argc > 1 ? argv[1] : ARRANGE_CHECK_PATH;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     WholeProcess(strCheck);
     Growth(strCheck, "records", {{1000, kClosedLines}, {65535, kClosedLines}, {262144, kClosedLines}, {1048576, kClosedLines}}, true);
     Growth(strCheck, "closed-account lines", {{1000, 1000}, {1000, 100000}, {1000, 1000000}}, false);
