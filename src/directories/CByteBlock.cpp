@@ -13,10 +13,11 @@
 
 namespace {
 
-// Blocks of this size and more are aligned to huge pages and the kernel is asked to back them so:
-// a file of tens of megabytes then costs tens of page faults instead of thousands, which on this
-// kind of machine is most of the cost of reading it.
+// Blocks from a quarter of a huge page on are aligned to huge pages and the kernel is asked to back
+// them so: a file of tens of megabytes then costs tens of page faults instead of thousands, which
+// on a virtual machine is most of the cost of reading it. Below that the waste would outweigh it.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+constexpr std::size_t kHugePageFrom = std::size_t{256} << 10;
 
 struct CDescriptor {
     int m_nFd;
@@ -30,7 +31,7 @@ struct CDescriptor {
 }  // namespace
 
 void* AllocateBlockMemory(std::size_t nBytes) {
-    if (nBytes < kHugePage) {
+    if (nBytes < kHugePageFrom) {
         return std::malloc(nBytes);
     }
     const std::size_t nRounded = (nBytes + kHugePage - 1) / kHugePage * kHugePage;
