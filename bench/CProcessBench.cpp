@@ -77,6 +77,8 @@ double Median(std::vector<double> values) {
 struct CComparison {
     double m_dA;      // median seconds
     double m_dB;
+    double m_dCpuA;   // median CPU seconds (user and system): less moved by other work on the machine
+    double m_dCpuB;
     double m_dRatio;  // median of the ratios of runs made one after the other
     long m_nPeakKbA;
 };
@@ -85,17 +87,19 @@ struct CComparison {
 CComparison Compare(const fs::path& dir, const std::vector<std::string>& a, const std::vector<std::string>& b) {
     Run(dir, a);
     Run(dir, b);
-    std::vector<double> vA, vB, vRatio;
+    std::vector<double> vA, vB, vCpuA, vCpuB, vRatio;
     long nPeakKb = 0;
     for (int i = 0; i < kRuns; ++i) {
         const CRun runA = Run(dir, a);
         const CRun runB = Run(dir, b);
         vA.push_back(runA.m_dSeconds);
         vB.push_back(runB.m_dSeconds);
+        vCpuA.push_back(runA.m_dCpu);
+        vCpuB.push_back(runB.m_dCpu);
         vRatio.push_back(runA.m_dSeconds / runB.m_dSeconds);
         nPeakKb = std::max(nPeakKb, runA.m_nPeakKb);
     }
-    return {Median(vA), Median(vB), Median(vRatio), nPeakKb};
+    return {Median(vA), Median(vB), Median(vCpuA), Median(vCpuB), Median(vRatio), nPeakKb};
 }
 
 std::vector<std::string> CatCommand() {
@@ -118,8 +122,8 @@ void WholeProcess(const std::string& strCheck) {
     const fs::path dir = SizedWorkspace(65535, kClosedLines);
     const CComparison c = Compare(dir, {strCheck, "0412.out"}, CatCommand());
     std::printf("whole process, 65,535 records, %zu BIC and %zu closed-account lines: arrange-check %.1f ms, "
-                "cat of the same six files %.1f ms, ratio %.2f (target 3, goal 2)\n",
-                kBicLines, kClosedLines, c.m_dA * 1e3, c.m_dB * 1e3, c.m_dRatio);
+                "cat of the same six files %.1f ms, ratio %.2f (target 3, goal 2); CPU %.1f ms against %.1f ms\n",
+                kBicLines, kClosedLines, c.m_dA * 1e3, c.m_dB * 1e3, c.m_dRatio, c.m_dCpuA * 1e3, c.m_dCpuB * 1e3);
 }
 
 // The cost of each step of a series beside the step before it: flat when the extra work per record
@@ -128,8 +132,10 @@ void Growth(const std::string& strCheck, const char* szWhat, const std::vector<s
             bool bByRecords) {
     std::printf("growth with the %s (arrange-check beside cat, medians of %d):\n", szWhat, kRuns);
     double dPrevious = 0.0;
+    double dPreviousCpu = 0.0;
     std::size_t nPrevious = 0;
     std::vector<double> vMarginal;
+    std::vector<double> vMarginalCpu;
     for (const auto& [nRecords, nClosed] : sizes) {
         const fs::path dir = SizedWorkspace(nRecords, nClosed);
         const CComparison c = Compare(dir, {strCheck, "0412.out"}, CatCommand());
@@ -139,16 +145,22 @@ void Growth(const std::string& strCheck, const char* szWhat, const std::vector<s
                     bByRecords ? "record" : "line");
         if (nPrevious != 0) {
             const double dMarginal = (c.m_dA - dPrevious) * 1e9 / static_cast<double>(nCount - nPrevious);
+            const double dMarginalCpu = (c.m_dCpuA - dPreviousCpu) * 1e9 / static_cast<double>(nCount - nPrevious);
             vMarginal.push_back(dMarginal);
-            std::printf(", %6.0f ns for each one added", dMarginal);
+            vMarginalCpu.push_back(dMarginalCpu);
+            std::printf(", %6.0f ns for each one added (CPU %6.0f ns)", dMarginal, dMarginalCpu);
         }
         std::printf("\n");
         dPrevious = c.m_dA;
+        dPreviousCpu = c.m_dCpuA;
         nPrevious = nCount;
     }
-    const auto [itMin, itMax] = std::minmax_element(vMarginal.begin(), vMarginal.end());
-    std::printf("  cost of each one added varies by %.0f%% across the series (target 30%%)\n",
-                (*itMax / *itMin - 1.0) * 100.0);
+    const auto spread = [](const std::vector<double>& values) {
+        const auto [itMin, itMax] = std::minmax_element(values.begin(), values.end());
+        return (*itMax / *itMin - 1.0) * 100.0;
+    };
+    std::printf("  cost of each one added varies by %.0f%% across the series, its CPU by %.0f%% (target 30%%)\n",
+                spread(vMarginal), spread(vMarginalCpu));
 }
 
 void PeakMemory(const std::string& strCheck) {
