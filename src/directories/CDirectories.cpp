@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -75,11 +74,11 @@ std::optional<CPairKey> PairKey(std::string_view bic, std::string_view account) 
         return std::nullopt;
     }
     CPairKey key;
-    auto* pBytes = reinterpret_cast<unsigned char*>(key.m_nWords.data());
-    pBytes[0] = static_cast<unsigned char>(bic.size());
-    std::memcpy(pBytes + 1, bic.data(), bic.size());
-    pBytes[1 + bic.size()] = static_cast<unsigned char>(account.size());
-    std::memcpy(pBytes + 2 + bic.size(), account.data(), account.size());
+    auto* pBytes = reinterpret_cast<char*>(key.m_nWords.data());
+    pBytes[0] = static_cast<char>(bic.size());
+    bic.copy(pBytes + 1, bic.size());
+    pBytes[1 + bic.size()] = static_cast<char>(account.size());
+    account.copy(pBytes + 2 + bic.size(), account.size());
     return key;
 }
 
