@@ -10,6 +10,10 @@ std::filesystem::path BenchWorkspace();
 // A second, smaller payment file in the same workspace, for the runs that scan the directories.
 std::filesystem::path SmallPaymentFile();
 
+// A workspace like the measured one with nRecords records and nClosedLines closed-account lines,
+// its payment file "0412.out"; made once in the build folder.
+std::filesystem::path SizedWorkspace(std::size_t nRecords, std::size_t nClosedLines);
+
 // Makes dir the current directory, as it is for the program started there (the settings name the
 // directory files relative to it), and returns it as the program names it: ending with a separator.
 std::string EnterStartDir(const std::filesystem::path& dir);

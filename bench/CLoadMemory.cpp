@@ -49,7 +49,7 @@ int main() {
     const double dFileMb = static_cast<double>(std::filesystem::file_size(strFile)) / 1048576.0;
     const double dLoadMb = static_cast<double>(nPeakKb - nBeforeKb) / 1024.0;
     std::printf("load memory: file %.1f MiB, directories %.1f MiB on disk, %.1f MiB before the load, "
-                "peak growth during the load %.1f MiB = %.2f x the file (limit 2 x the file plus the directories)\n",
+                "peak growth during the load %.1f MiB = %.2f x the file (load phase only; the whole process: process_bench)\n",
                 dFileMb, static_cast<double>(FolderBytes(dir / "nsi")) / 1048576.0, static_cast<double>(nBeforeKb) / 1024.0,
                 dLoadMb, dLoadMb / dFileMb);
     return 0;

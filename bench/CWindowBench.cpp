@@ -1,6 +1,7 @@
 // The main window on the generated workspace, on the offscreen platform: loading its 65,535
-// records into the list, moving one row with Space and the number dialog, and replaying 1,000
-// stored pairs. Every figure includes the list's model and view and the redraw that follows.
+// records into the list (its CPU time is the figure: at most 100 ms), moving one row with Space and
+// the number dialog, and replaying 16,000 stored pairs (at most 0.3 s). Every figure includes the
+// list's model and view and the redraw that follows.
 #include "CBenchWorkspace.h"
 #include "CScriptedServices.h"
 #include "arrange/CActionLogText.h"
@@ -22,7 +23,7 @@
 namespace {
 
 constexpr int kRecords = 65535;
-constexpr int kReplayPairs = 1000;
+constexpr int kReplayPairs = 16000;
 
 // The window over scripted services, so that no message or dialog waits for an operator; each
 // one is recorded in the transcript instead.
@@ -123,16 +124,14 @@ std::string StoredPairs() {
     return FormatLastActions(log);
 }
 
-// "Правка" > "Расставить" answered "Да"; between the measured runs undo takes the pairs back.
+// "Правка" > "Расставить" answered "Да"; between the measured runs the file is loaded afresh.
 void ReplayStoredPairs(benchmark::State& state) {
     CBenchWindow& window = LoadedWindow();
     window.m_services.m_profile.WriteString(kProfileSection, kProfileLastActions, StoredPairs());
     window.m_services.m_profile.WriteInt(kProfileSection, kProfileLastNumDocs, kRecords);
     for (auto _ : state) {
         state.PauseTiming();
-        while (window.Documents().ActionCount() != 0)
-            window.m_pDlg->OnUndo();
-        QCoreApplication::processEvents();
+        LoadFile(window);
         window.m_services.m_transcript.Clear();
         window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
         state.ResumeTiming();

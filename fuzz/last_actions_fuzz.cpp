@@ -34,9 +34,11 @@ public:
 
     const std::vector<std::string>& Records() const { return m_records; }
 
+    // A reset (a load, a replay) is heard after the change: the rows are taken anew.
+    void OnEndReset() override { m_records = m_set.Records(); }
     void OnBeginInsertRow(int nRow) override { m_nPending = nRow; }
     void OnEndInsertRow() override {
-        m_records.insert(m_records.begin() + m_nPending, m_set.Record(m_nPending));
+        m_records.insert(m_records.begin() + m_nPending, std::string(m_set.Record(m_nPending)));
     }
     void OnBeginRemoveRow(int nRow) override { m_records.erase(m_records.begin() + nRow); }
     void OnBeginMoveRow(int nFrom, int nTo) override {

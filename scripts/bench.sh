@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Runs the benchmarks on a generated workspace of 65,535 full-format records and prints the figures.
+# Prints the benchmark figures on generated workspaces (made once in the build folder). The figure
+# that counts comes first: the whole arrange-check process against cat of the same six files, its
+# growth and its peak memory. The others time one phase each and say so; the machine's load shows
+# in every figure, so quote medians and ratios.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
+"$build/bench/process_bench"
+"$build/bench/directory_bench"
+if [ -x "$build/bench/window_bench" ]; then
+  "$build/bench/window_bench"
+fi
 "$build/bench/load_bench" --benchmark_counters_tabular=true
 "$build/bench/load_memory"
-for extra in "$build"/bench/*_bench; do
-  case "$extra" in */load_bench) ;; *) "$extra" ;; esac
-done

@@ -3,29 +3,7 @@
 #include "records/CRecordLayout.h"
 
 #include <algorithm>
-
-namespace {
-
-// The element at nFrom ends at nTo; the elements between shift one place towards nFrom.
-template <typename T>
-void MoveElement(std::vector<T>& values, int nFrom, int nTo) {
-    const auto itFrom = values.begin() + nFrom;
-    const auto itTo = values.begin() + nTo;
-    if (nTo < nFrom) {
-        std::rotate(itTo, itFrom, itFrom + 1);
-    } else {
-        std::rotate(itFrom, itFrom + 1, itTo + 1);
-    }
-}
-
-template <typename T>
-T PopBack(std::vector<T>& values) {
-    T value = std::move(values.back());
-    values.pop_back();
-    return value;
-}
-
-}  // namespace
+#include <numeric>
 
 template <typename TCall>
 void CDocumentSet::Notify(TCall call) {
@@ -43,27 +21,49 @@ void CDocumentSet::RemoveObserver(IDocumentSetObserver* pObserver) {
 }
 
 void CDocumentSet::Clear() {
+    Load(CLoadedRecords());
+}
+
+void CDocumentSet::Load(CLoadedRecords records) {
     Notify([](IDocumentSetObserver& o) { o.OnBeginReset(); });
-    m_records.clear();
-    m_rowNumbers.clear();
-    m_errorFlags.clear();
+    m_records = std::move(records);
+    const std::size_t nCount = m_records.m_vFailed.size();
+    m_vLineNumbers.resize(nCount);
+    std::iota(m_vLineNumbers.begin(), m_vLineNumbers.end(), 1u);
+    m_vRows.resize(nCount);
+    std::iota(m_vRows.begin(), m_vRows.end(), 0u);
     m_actionLog.clear();
     m_nActionCount = 0;
-    m_deletedRecords.clear();
-    m_deletedNumbers.clear();
-    m_deletedFlags.clear();
+    m_vDeleted.clear();
     m_nCurRow = -1;
     Notify([](IDocumentSetObserver& o) { o.OnEndReset(); });
     Notify([](IDocumentSetObserver& o) { o.OnActionsChanged(0); });
 }
 
-void CDocumentSet::AppendRecord(std::string strRecord, std::uint32_t nLineNumber, bool bFailed) {
+void CDocumentSet::AppendRecord(std::string_view strRecord, std::uint32_t nLineNumber, bool bFailed) {
     const int nRow = RowCount();
     Notify([nRow](IDocumentSetObserver& o) { o.OnBeginInsertRow(nRow); });
-    m_errorFlags.push_back(bFailed ? 1 : 0);
-    m_rowNumbers.push_back(nLineNumber);
-    m_records.push_back(std::move(strRecord));
+    m_vRows.push_back(static_cast<std::uint32_t>(m_vLineNumbers.size()));
+    m_vLineNumbers.push_back(nLineNumber);
+    m_records.m_vFailed.push_back(bFailed ? 1 : 0);
+    m_records.m_bytes.Append(strRecord);
+    m_records.m_vStarts.push_back(m_records.m_bytes.Size());
     Notify([](IDocumentSetObserver& o) { o.OnEndInsertRow(); });
+}
+
+std::string_view CDocumentSet::Bytes(std::uint32_t nRecord) const {
+    const std::size_t nStart = m_records.m_vStarts[nRecord];
+    return {m_records.m_bytes.Data() + nStart, m_records.m_vStarts[nRecord + 1] - nStart};
+}
+
+void CDocumentSet::MoveRecord(int nFrom, int nTo) {
+    const auto itFrom = m_vRows.begin() + nFrom;
+    const auto itTo = m_vRows.begin() + nTo;
+    if (nTo < nFrom) {
+        std::rotate(itTo, itFrom, itFrom + 1);
+    } else {
+        std::rotate(itFrom, itFrom + 1, itTo + 1);
+    }
 }
 
 bool CDocumentSet::MoveRow(int nFrom, int nTo, bool bLog) {
@@ -72,9 +72,7 @@ bool CDocumentSet::MoveRow(int nFrom, int nTo, bool bLog) {
     }
     if (nFrom != nTo) {
         Notify([=](IDocumentSetObserver& o) { o.OnBeginMoveRow(nFrom, nTo); });
-        MoveElement(m_records, nFrom, nTo);
-        MoveElement(m_rowNumbers, nFrom, nTo);
-        MoveElement(m_errorFlags, nFrom, nTo);
+        MoveRecord(nFrom, nTo);
         Notify([](IDocumentSetObserver& o) { o.OnEndMoveRow(); });
         if (bLog) {
             AppendAction(nTo, nFrom);
@@ -86,22 +84,21 @@ bool CDocumentSet::MoveRow(int nFrom, int nTo, bool bLog) {
     return true;
 }
 
+// The row that took the deleted one's place becomes current, or the new last row.
+void CDocumentSet::RemoveRow(int nRow) {
+    m_vDeleted.push_back(m_vRows[Index(nRow)]);
+    m_vRows.erase(m_vRows.begin() + nRow);
+    m_nCurRow = nRow < RowCount() ? nRow : nRow - 1;
+}
+
 bool CDocumentSet::DeleteRow(int nRow) {
     if (!IsRow(nRow)) {
         return false;
     }
-    const std::size_t i = Index(nRow);
     Notify([nRow](IDocumentSetObserver& o) { o.OnBeginRemoveRow(nRow); });
-    m_deletedRecords.push_back(std::move(m_records[i]));
-    m_deletedNumbers.push_back(m_rowNumbers[i]);
-    m_deletedFlags.push_back(m_errorFlags[i]);
-    m_records.erase(m_records.begin() + nRow);
-    m_rowNumbers.erase(m_rowNumbers.begin() + nRow);
-    m_errorFlags.erase(m_errorFlags.begin() + nRow);
+    RemoveRow(nRow);
     Notify([](IDocumentSetObserver& o) { o.OnEndRemoveRow(); });
     NotifyTextsFrom(nRow);
-    // The row that took the deleted one's place becomes current, or the new last row.
-    m_nCurRow = nRow < RowCount() ? nRow : nRow - 1;
     const int nCurRow = m_nCurRow;
     Notify([nCurRow](IDocumentSetObserver& o) { o.OnSelectRow(nCurRow); });
     AppendAction(nRow, nRow);
@@ -109,20 +106,19 @@ bool CDocumentSet::DeleteRow(int nRow) {
 }
 
 bool CDocumentSet::RestoreRow(int nRow) {
-    if (m_deletedRecords.empty() || nRow < 0 || nRow > RowCount()) {
+    if (m_vDeleted.empty() || nRow < 0 || nRow > RowCount()) {
         return false;
     }
     Notify([nRow](IDocumentSetObserver& o) { o.OnBeginInsertRow(nRow); });
-    m_records.insert(m_records.begin() + nRow, PopBack(m_deletedRecords));
-    m_rowNumbers.insert(m_rowNumbers.begin() + nRow, PopBack(m_deletedNumbers));
-    m_errorFlags.insert(m_errorFlags.begin() + nRow, PopBack(m_deletedFlags));
+    m_vRows.insert(m_vRows.begin() + nRow, m_vDeleted.back());
+    m_vDeleted.pop_back();
     Notify([](IDocumentSetObserver& o) { o.OnEndInsertRow(); });
     NotifyTextsFrom(nRow + 1);
     return true;
 }
 
 bool CDocumentSet::CanReplay(const std::vector<CActionPair>& pairs) const {
-    std::uint64_t nCount = m_records.size();
+    std::uint64_t nCount = m_vRows.size();
     for (const CActionPair& pair : pairs) {
         if (pair.m_nTarget >= nCount || pair.m_nSource >= nCount) {
             return false;
@@ -134,19 +130,36 @@ bool CDocumentSet::CanReplay(const std::vector<CActionPair>& pairs) const {
     return true;
 }
 
+// One reset for the whole batch: a view told of every move would redo its work over every row for
+// each pair. A move is a shift of record numbers, so the batch costs about pairs x rows x 4 bytes
+// of memory moves and nothing per record.
 bool CDocumentSet::Replay(const std::vector<CActionPair>& pairs) {
     if (!CanReplay(pairs)) {
         return false;
     }
+    if (pairs.empty()) {
+        return true;
+    }
+    Notify([](IDocumentSetObserver& o) { o.OnBeginReset(); });
+    bool bDeleted = false;
     // Every index is below the row count, so it fits an int.
     for (const CActionPair& pair : pairs) {
         const int nTarget = static_cast<int>(pair.m_nTarget);
         const int nSource = static_cast<int>(pair.m_nSource);
         if (pair.IsDeletion()) {
-            DeleteRow(nSource);
+            RemoveRow(nSource);
+            bDeleted = true;
         } else {
-            MoveRow(nSource, nTarget, true);
+            MoveRecord(nSource, nTarget);
         }
+        LogAction(nTarget, nSource);
+    }
+    Notify([](IDocumentSetObserver& o) { o.OnEndReset(); });
+    const int nCount = m_nActionCount;
+    Notify([nCount](IDocumentSetObserver& o) { o.OnActionsChanged(nCount); });
+    if (bDeleted) {
+        const int nCurRow = m_nCurRow;
+        Notify([nCurRow](IDocumentSetObserver& o) { o.OnSelectRow(nCurRow); });
     }
     return true;
 }
@@ -159,7 +172,7 @@ bool CDocumentSet::Undo() {
     const CActionPair last{m_actionLog[n - 2], m_actionLog[n - 1]};
     const int nTarget = static_cast<int>(last.m_nTarget);
     const int nSource = static_cast<int>(last.m_nSource);
-    if (last.IsDeletion() && !m_deletedRecords.empty()) {
+    if (last.IsDeletion() && !m_vDeleted.empty()) {
         RestoreRow(nTarget);
     } else {
         MoveRow(nTarget, nSource, false);
@@ -171,15 +184,18 @@ bool CDocumentSet::Undo() {
 void CDocumentSet::SetEntryDate(std::string_view strDate) {
     const CFieldSpan span = FieldSpan(EField::EntryDate);
     const std::size_t nLength = std::min(span.m_nLength, strDate.size());
-    for (std::string& strRecord : m_records) {
+    // Every record has bytes of its own in the block, so the date is written there in place.
+    for (std::uint32_t nRecord = 0; nRecord < m_vLineNumbers.size(); ++nRecord) {
+        const std::string_view record = Bytes(nRecord);
+        char* pRecord = m_records.m_bytes.Data() + m_records.m_vStarts[nRecord];
         // A record of a wrong length may end inside the date; its line end stays, or the written
         // file would run this line into the next.
-        const std::size_t nEnd = std::min(strRecord.rfind('\r'), strRecord.size());
+        const std::size_t nEnd = std::min(record.rfind('\r'), record.size());
         for (std::size_t k = 0; k < nLength && span.m_nFirst - 1 + k < nEnd; ++k) {
-            strRecord[span.m_nFirst - 1 + k] = strDate[k];
+            pRecord[span.m_nFirst - 1 + k] = strDate[k];
         }
     }
-    if (!m_records.empty()) {
+    if (!m_vRows.empty()) {
         const int nLast = RowCount() - 1;
         Notify([nLast](IDocumentSetObserver& o) { o.OnRowTextsChanged(0, nLast); });
     }
@@ -187,19 +203,28 @@ void CDocumentSet::SetEntryDate(std::string_view strDate) {
 
 std::string CDocumentSet::ClipboardText() const {
     std::string strText;
-    for (const std::string& strRecord : m_records) {
-        strText += FormatAmountPlain(FieldText(strRecord, EField::Amount));
+    for (const std::uint32_t nRecord : m_vRows) {
+        strText += FormatAmountPlain(FieldText(Bytes(nRecord), EField::Amount));
         strText += '\r';
     }
     return strText;
 }
 
 int CDocumentSet::RowCount() const {
-    return static_cast<int>(m_records.size());
+    return static_cast<int>(m_vRows.size());
+}
+
+std::vector<std::string> CDocumentSet::Records() const {
+    std::vector<std::string> records;
+    records.reserve(m_vRows.size());
+    for (const std::uint32_t nRecord : m_vRows) {
+        records.emplace_back(Bytes(nRecord));
+    }
+    return records;
 }
 
 std::string CDocumentSet::RowText(int nRow, EDocumentColumn column) const {
-    const std::string& strRecord = Record(nRow);
+    const std::string_view strRecord = Record(nRow);
     switch (column) {
     case EDocumentColumn::LineNumber: return std::to_string(RowNumber(nRow));
     case EDocumentColumn::DocNumber: return std::string(FieldText(strRecord, EField::DocNumber));
@@ -214,13 +239,17 @@ std::string CDocumentSet::RowText(int nRow, EDocumentColumn column) const {
 }
 
 int CDocumentSet::DeletedCount() const {
-    return static_cast<int>(m_deletedRecords.size());
+    return static_cast<int>(m_vDeleted.size());
 }
 
-void CDocumentSet::AppendAction(int nTarget, int nSource) {
+void CDocumentSet::LogAction(int nTarget, int nSource) {
     m_actionLog.push_back(static_cast<std::uint32_t>(nTarget));
     m_actionLog.push_back(static_cast<std::uint32_t>(nSource));
     m_nActionCount += 2;
+}
+
+void CDocumentSet::AppendAction(int nTarget, int nSource) {
+    LogAction(nTarget, nSource);
     const int nCount = m_nActionCount;
     Notify([nCount](IDocumentSetObserver& o) { o.OnActionsChanged(nCount); });
 }

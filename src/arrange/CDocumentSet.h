@@ -2,6 +2,7 @@
 
 #include "arrange/CActionLogText.h"
 #include "arrange/IDocumentSetObserver.h"
+#include "directories/CByteBlock.h"
 
 #include <cstdint>
 #include <string>
@@ -20,9 +21,19 @@ enum class EDocumentColumn {
     Count
 };
 
+// A payment file as read: its bytes, where each record starts in them (with one entry more: where
+// the last record ends), and each record's check-failure flag. Record i has line number i + 1.
+struct CLoadedRecords {
+    CByteBlock m_bytes;
+    std::vector<std::size_t> m_vStarts{0};
+    std::vector<std::uint8_t> m_vFailed;
+};
+
 // The loaded payment file as the operator arranges it: the records in the order in which they will
 // be written, each with its line number and check-failure flag, the action log of moves and
 // deletions and the deletion stack. Row indices are 0-based. Observers hear of every change.
+// The records are held once, in one block of bytes in file order; rows and the deletion stack are
+// record numbers, so arranging rows never copies a record.
 class CDocumentSet {
 public:
     void AddObserver(IDocumentSetObserver* pObserver);
@@ -30,8 +41,11 @@ public:
 
     // Empties the records, the action log and the deletion stack; no row is current.
     void Clear();
+    // Replaces the whole set with the records read from a file, in file order, as one reset;
+    // no row is current.
+    void Load(CLoadedRecords records);
     // Adds a record read from the file (CR LF included) as the last row.
-    void AppendRecord(std::string strRecord, std::uint32_t nLineNumber, bool bFailed);
+    void AppendRecord(std::string_view strRecord, std::uint32_t nLineNumber, bool bFailed);
 
     // The row at nFrom ends at index nTo, the rows between shift one place towards nFrom; with
     // bLog the pair (nTo, nFrom) is appended to the action log. Equal indices move nothing and log
@@ -49,6 +63,8 @@ public:
     // both indices below the row count, a deletion its index, and lowers the count by one.
     bool CanReplay(const std::vector<CActionPair>& pairs) const;
     // Applies the pairs in order as logged moves and deletions; nothing at all unless CanReplay.
+    // Observers hear of it as one reset, then of the action count, and of the current row when a
+    // pair deleted one.
     bool Replay(const std::vector<CActionPair>& pairs);
     // Takes back the last pair of the action log and drops it. False when the log is empty.
     bool Undo();
@@ -61,10 +77,12 @@ public:
     std::string ClipboardText() const;
 
     int RowCount() const;
-    const std::vector<std::string>& Records() const { return m_records; }
-    const std::string& Record(int nRow) const { return m_records[Index(nRow)]; }
-    std::uint32_t RowNumber(int nRow) const { return m_rowNumbers[Index(nRow)]; }
-    bool IsFailed(int nRow) const { return m_errorFlags[Index(nRow)] != 0; }
+    // Copies of the records in row order.
+    std::vector<std::string> Records() const;
+    // The record's bytes, valid until the next AppendRecord, Load or Clear.
+    std::string_view Record(int nRow) const { return Bytes(m_vRows[Index(nRow)]); }
+    std::uint32_t RowNumber(int nRow) const { return m_vLineNumbers[m_vRows[Index(nRow)]]; }
+    bool IsFailed(int nRow) const { return m_records.m_vFailed[m_vRows[Index(nRow)]] != 0; }
     // The text of one cell: numbers in decimal, record fields as the raw bytes, untrimmed.
     std::string RowText(int nRow, EDocumentColumn column) const;
 
@@ -77,20 +95,23 @@ public:
 private:
     static std::size_t Index(int nRow) { return static_cast<std::size_t>(nRow); }
     bool IsRow(int nRow) const { return nRow >= 0 && nRow < RowCount(); }
+    std::string_view Bytes(std::uint32_t nRecord) const;
+    // The changes themselves, without a word to the observers.
+    void MoveRecord(int nFrom, int nTo);
+    void RemoveRow(int nRow);
+    void LogAction(int nTarget, int nSource);
     void AppendAction(int nTarget, int nSource);
     void DropLastAction();
     // Tells the observers that the position column of rows nFirst to the last row changed.
     void NotifyTextsFrom(int nFirst);
     template <typename TCall> void Notify(TCall call);
 
-    std::vector<std::uint32_t> m_rowNumbers;
+    CLoadedRecords m_records;                  // by record number, in file order
+    std::vector<std::uint32_t> m_vLineNumbers;  // by record number
+    std::vector<std::uint32_t> m_vRows;         // the record number of every row
     int m_nActionCount = 0;
     std::vector<std::uint32_t> m_actionLog;
-    std::vector<std::uint8_t> m_errorFlags;
     int m_nCurRow = -1;
-    std::vector<std::string> m_records;
-    std::vector<std::string> m_deletedRecords;
-    std::vector<std::uint32_t> m_deletedNumbers;
-    std::vector<std::uint8_t> m_deletedFlags;
+    std::vector<std::uint32_t> m_vDeleted;  // the deletion stack: record numbers
     std::vector<IDocumentSetObserver*> m_observers;
 };

@@ -9,7 +9,7 @@ namespace {
 // The fields are decoded as the list shows them, so that a Cyrillic letter typed by the operator
 // matches the same letter in the record.
 bool RowMatches(const CDocumentSet& documents, int nRow, std::string_view strText) {
-    const std::string& strRecord = documents.Record(nRow);
+    const std::string_view strRecord = documents.Record(nRow);
     for (const EField field : {EField::DocNumber, EField::PayeeBic, EField::PayerAccount}) {
         if (Cp866ToUtf8(FieldText(strRecord, field)).find(strText) != std::string::npos) {
             return true;

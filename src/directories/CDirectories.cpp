@@ -2,12 +2,12 @@
 
 #include "directories/CTextTrim.h"
 
+#include <absl/container/flat_hash_map.h>
+#include <absl/container/flat_hash_set.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -50,80 +50,149 @@ std::string_view WithoutLeadingZeros(std::string_view account) {
     return account.substr(std::min(account.find_first_not_of('0'), account.size()));
 }
 
-using CPairKeyBytes = std::array<char, 1 + kBicLength + kAccountLength>;
+// A BIC and an account as one key of an index, packed into four words: the BIC's length and bytes,
+// then the account's, zeros after. Keys of one size hash and compare as whole words. absl's hash is
+// seeded afresh in every process, so no file can be made to pile its keys into one place.
+struct CPairKey {
+    std::array<std::uint64_t, 4> m_nWords{};
 
-// A BIC and an account as one index key, written into bytes: the BIC's length, then both texts.
-// Empty when either is longer than its field of a line (9 and 20 characters): no line has them.
-std::string_view PairKey(std::string_view bic, std::string_view account, CPairKeyBytes& bytes) {
+    // Word by word: the array's own comparison calls memcmp for every probe.
+    bool operator==(const CPairKey& other) const {
+        return ((m_nWords[0] ^ other.m_nWords[0]) | (m_nWords[1] ^ other.m_nWords[1]) |
+                (m_nWords[2] ^ other.m_nWords[2]) | (m_nWords[3] ^ other.m_nWords[3])) == 0;
+    }
+    template <typename H>
+    friend H AbslHashValue(H hash, const CPairKey& key) {
+        return H::combine(std::move(hash), key.m_nWords);
+    }
+};
+static_assert(2 + kBicLength + kAccountLength <= sizeof(CPairKey));
+
+// None when either text is longer than its field of a line (9 and 20 characters): no line has it.
+std::optional<CPairKey> PairKey(std::string_view bic, std::string_view account) {
     if (bic.size() > kBicLength || account.size() > kAccountLength) {
-        return {};
+        return std::nullopt;
     }
-    bytes[0] = static_cast<char>(bic.size());
-    bic.copy(bytes.data() + 1, bic.size());
-    account.copy(bytes.data() + 1 + bic.size(), account.size());
-    return {bytes.data(), 1 + bic.size() + account.size()};
+    CPairKey key;
+    auto* pBytes = reinterpret_cast<char*>(key.m_nWords.data());
+    pBytes[0] = static_cast<char>(bic.size());
+    bic.copy(pBytes + 1, bic.size());
+    pBytes[1 + bic.size()] = static_cast<char>(account.size());
+    account.copy(pBytes + 2 + bic.size(), account.size());
+    return key;
 }
 
-// The value of the pair's key in an index of pairs; kNone when no line has the pair.
-std::uint32_t FindPair(const CEntryIndex& index, std::string_view bic, std::string_view account) {
-    CPairKeyBytes bytes;
-    const std::string_view key = PairKey(bic, account, bytes);
-    return key.empty() ? CEntryIndex::kNone : index.Find(key);
-}
+using CKeySet = absl::flat_hash_set<std::string_view, absl::Hash<std::string_view>, std::equal_to<>,
+                                    CBlockAllocator<std::string_view>>;
+using CEntries = std::vector<std::string_view, CBlockAllocator<std::string_view>>;
 
-// Indexes the BIC and account of every keyed line, with the value valueOf gives the line.
-template <class FValue>
-void IndexPairs(CEntryIndex& index, const std::vector<std::string>& list, FValue valueOf) {
-    index.Clear();
-    CPairKeyBytes bytes;
-    for (std::uint32_t nEntry = 0; nEntry < list.size(); ++nEntry) {
-        if (const std::optional<CKeyedLine> line = ReadKeyedLine(list[nEntry])) {
-            index.Add(PairKey(line->m_bic, line->m_account, bytes), valueOf(*line, nEntry));
+// The first keyed line of every BIC and account: a table of line numbers, a tenth of the size of
+// one holding the keys, whose hash and comparison read the packed keys kept in line order. Building
+// it touches little memory at random, which is most of its cost.
+class CPairIndex {
+public:
+    CPairIndex() = default;
+    CPairIndex(const CPairIndex&) = delete;  // the table's hash and comparison point at m_vKeys
+    CPairIndex& operator=(const CPairIndex&) = delete;
+
+    void Build(const CEntries& entries) {
+        m_lines.clear();
+        m_vKeys.assign(entries.size(), CPairKey{});
+        m_lines.reserve(entries.size());
+        for (std::uint32_t nEntry = 0; nEntry < entries.size(); ++nEntry) {
+            if (const std::optional<CKeyedLine> line = ReadKeyedLine(entries[nEntry])) {
+                m_vKeys[nEntry] = *PairKey(line->m_bic, line->m_account);
+                m_lines.insert(nEntry);  // a key added before stays: the first line decides
+            }
         }
     }
-}
 
-void IndexBics(CEntryIndex& index, const std::vector<std::string>& list) {
-    index.Clear();
-    for (const std::string& entry : list) {
-        if (const std::optional<CKeyedLine> line = ReadKeyedLine(entry)) {
-            index.Add(line->m_bic, 0);
+    // The number of the first line with the BIC and account; none when no line has them.
+    std::optional<std::uint32_t> Find(std::string_view bic, std::string_view account) const {
+        const std::optional<CPairKey> key = PairKey(bic, account);
+        if (!key) {
+            return std::nullopt;
         }
+        const auto it = m_lines.find(*key);
+        return it == m_lines.end() ? std::nullopt : std::optional<std::uint32_t>(*it);
     }
-}
 
-void IndexWholeEntries(CEntryIndex& index, const std::vector<std::string>& list) {
-    index.Clear();
-    for (const std::string& entry : list) {
-        index.Add(entry, 0);
-    }
-}
+private:
+    using CKeys = std::vector<CPairKey, CBlockAllocator<CPairKey>>;
+    // A line number stands for its key.
+    struct CKeyOf {
+        const CKeys* m_pKeys;
+        const CPairKey& operator()(std::uint32_t nEntry) const { return (*m_pKeys)[nEntry]; }
+        const CPairKey& operator()(const CPairKey& key) const { return key; }
+    };
+    struct CHash {
+        using is_transparent = void;
+        CKeyOf m_keyOf;
+        template <typename T>
+        std::size_t operator()(const T& value) const { return absl::Hash<CPairKey>()(m_keyOf(value)); }
+    };
+    struct CEqual {
+        using is_transparent = void;
+        CKeyOf m_keyOf;
+        template <typename A, typename B>
+        bool operator()(const A& a, const B& b) const { return m_keyOf(a) == m_keyOf(b); }
+    };
 
-struct CFileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+    CKeys m_vKeys;  // by line number; blank lines have none
+    absl::flat_hash_set<std::uint32_t, CHash, CEqual, CBlockAllocator<std::uint32_t>> m_lines{
+        0, CHash{CKeyOf{&m_vKeys}}, CEqual{CKeyOf{&m_vKeys}}};
 };
 
-enum class EReadResult { Read, OpenFailed, ReadFailed };
+// Calls onLine for every line of a text file's content (see SplitLines).
+template <typename FLine>
+void ForEachLine(std::string_view bytes, FLine onLine) {
+    bytes = bytes.substr(0, bytes.find(kCtrlZ));
+    while (!bytes.empty()) {
+        const std::size_t nEnd = std::min(bytes.find('\n'), bytes.size());
+        std::string_view line = bytes.substr(0, nEnd);
+        if (nEnd < bytes.size() && !line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        onLine(line);
+        bytes.remove_prefix(std::min(nEnd + 1, bytes.size()));
+    }
+}
 
-// The whole content of a file, or as much as could be read before an error.
-EReadResult ReadFileBytes(const std::string& strPath, std::string& bytes) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(strPath, ec)) {
-        return EReadResult::OpenFailed;
+// At most the number of lines: the line feeds and one line without its end.
+std::size_t LineCountBound(std::string_view bytes) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+}
+
+void IndexBics(CKeySet& index, const CEntries& entries) {
+    index.clear();
+    index.reserve(entries.size());
+    for (const std::string_view entry : entries) {
+        if (const std::optional<CKeyedLine> line = ReadKeyedLine(entry)) {
+            index.insert(line->m_bic);
+        }
     }
-    const std::unique_ptr<std::FILE, CFileCloser> file(std::fopen(strPath.c_str(), "rb"));
-    if (!file) {
-        return EReadResult::OpenFailed;
-    }
-    std::array<char, 65536> buffer;
-    std::size_t nRead = 0;
-    while ((nRead = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
-        bytes.append(buffer.data(), nRead);
-    }
-    return std::ferror(file.get()) ? EReadResult::ReadFailed : EReadResult::Read;
+}
+
+void IndexWholeEntries(CKeySet& index, const CEntries& entries) {
+    index.clear();
+    index.reserve(entries.size());
+    index.insert(entries.begin(), entries.end());
 }
 
 }  // namespace
+
+struct CDirectories::CIndexes {
+    CKeySet m_currency;     // whole entries
+    CKeySet m_balance;      // whole entries
+    CPairIndex m_closed;      // BIC and account
+    CKeySet m_bic;            // BIC
+    CPairIndex m_bicAccount;  // BIC and correspondent account
+};
+
+CDirectories::CDirectories() : m_pIndexes(std::make_unique<CIndexes>()) {}
+CDirectories::~CDirectories() = default;
+CDirectories::CDirectories(CDirectories&&) noexcept = default;
+CDirectories& CDirectories::operator=(CDirectories&&) noexcept = default;
 
 bool CDirectories::LoadCurrencyCodes(const std::string& strPath) {
     return Load(EDirectory::CurrencyCodes, strPath);
@@ -142,104 +211,103 @@ bool CDirectories::LoadBicDirectory(const std::string& strPath) {
 }
 
 bool CDirectories::Load(EDirectory directory, const std::string& strPath) {
-    std::string bytes;
-    const EReadResult result = ReadFileBytes(strPath, bytes);
+    CByteBlock block;
+    const EReadResult result = ReadRegularFile(strPath, block);
     if (result == EReadResult::OpenFailed) {
         return false;
     }
     if (result == EReadResult::ReadFailed) {
         m_readFailures.push_back(strPath);
     }
-    LoadFromBytes(directory, bytes);
+    AddEntries(directory, std::move(block));
     return true;
 }
 
 void CDirectories::LoadFromBytes(EDirectory directory, std::string_view bytes) {
-    std::vector<std::string>& list = MutableList(directory);
-    for (std::string& line : SplitLines(bytes)) {
+    CByteBlock block;
+    block.Append(bytes);
+    AddEntries(directory, std::move(block));
+}
+
+// The block moves into the directory with its bytes where they are, so the views stay valid.
+void CDirectories::AddEntries(EDirectory directory, CByteBlock block) {
+    CDirectory& target = Directory(directory);
+    const std::string_view bytes = block.View();
+    target.m_vBlocks.push_back(std::move(block));
+    target.m_vEntries.reserve(target.m_vEntries.size() + LineCountBound(bytes));
+    ForEachLine(bytes, [&](std::string_view line) {
         if (directory != EDirectory::BalanceAccounts) {
-            list.push_back(std::move(line));
+            target.m_vEntries.push_back(line);
         } else if (line.size() >= kBalanceLength) {
-            list.push_back(line.substr(0, kBalanceLength));
+            target.m_vEntries.push_back(line.substr(0, kBalanceLength));
         }
-    }
+    });
     BuildIndex(directory);
 }
 
 std::vector<std::string> CDirectories::SplitLines(std::string_view bytes) {
-    bytes = bytes.substr(0, bytes.find(kCtrlZ));
     std::vector<std::string> lines;
-    while (!bytes.empty()) {
-        const std::size_t nEnd = std::min(bytes.find('\n'), bytes.size());
-        std::string_view line = bytes.substr(0, nEnd);
-        if (nEnd < bytes.size() && !line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.emplace_back(line);
-        bytes.remove_prefix(std::min(nEnd + 1, bytes.size()));
-    }
+    ForEachLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
 }
 
-const std::vector<std::string>& CDirectories::List(EDirectory directory) const {
-    switch (directory) {
-    case EDirectory::CurrencyCodes: return m_currencyCodes;
-    case EDirectory::BalanceAccounts: return m_balanceAccounts;
-    case EDirectory::ClosedAccounts: return m_closedAccounts;
-    case EDirectory::BicDirectory: break;
-    }
-    return m_bicDirectory;
+std::vector<std::string> CDirectories::List(EDirectory directory) const {
+    const CEntries& entries = Directory(directory).m_vEntries;
+    return {entries.begin(), entries.end()};
 }
 
-std::vector<std::string>& CDirectories::MutableList(EDirectory directory) {
-    return const_cast<std::vector<std::string>&>(std::as_const(*this).List(directory));
+std::size_t CDirectories::EntryCount(EDirectory directory) const {
+    return Directory(directory).m_vEntries.size();
 }
 
-// Indexes are rebuilt whole: a directory is loaded once, and a rebuild cannot drift from the list.
-// Entries are added in list order, so the first line of a key is the one an index answers with.
+// Indexes are rebuilt whole, each sized once for its entries: a directory is loaded once, and a
+// rebuild cannot drift from the list. Entries are added in list order, so the first line of a key
+// is the one an index answers with.
 void CDirectories::BuildIndex(EDirectory directory) {
+    const CEntries& entries = Directory(directory).m_vEntries;
     switch (directory) {
     case EDirectory::CurrencyCodes:
-        IndexWholeEntries(m_currencyIndex, m_currencyCodes);
+        IndexWholeEntries(m_pIndexes->m_currency, entries);
         return;
     case EDirectory::BalanceAccounts:
-        IndexWholeEntries(m_balanceIndex, m_balanceAccounts);
+        IndexWholeEntries(m_pIndexes->m_balance, entries);
         return;
     case EDirectory::ClosedAccounts:
-        IndexPairs(m_closedIndex, m_closedAccounts, [](const CKeyedLine&, std::uint32_t nEntry) { return nEntry; });
+        m_pIndexes->m_closed.Build(entries);
         return;
     case EDirectory::BicDirectory:
-        IndexBics(m_bicIndex, m_bicDirectory);
-        IndexPairs(m_bicAccountIndex, m_bicDirectory,
-                   [](const CKeyedLine& line, std::uint32_t) { return static_cast<std::uint32_t>(BicStatus(line)); });
+        IndexBics(m_pIndexes->m_bic, entries);
+        m_pIndexes->m_bicAccount.Build(entries);
         return;
     }
 }
 
 bool CDirectories::HasCurrencyCode(std::string_view code, ELookup lookup) const {
     if (lookup == ELookup::Indexed) {
-        return m_currencyIndex.Find(code) != CEntryIndex::kNone;
+        return m_pIndexes->m_currency.contains(code);
     }
-    return std::find(m_currencyCodes.begin(), m_currencyCodes.end(), code) != m_currencyCodes.end();
+    const CEntries& entries = Directory(EDirectory::CurrencyCodes).m_vEntries;
+    return std::find(entries.begin(), entries.end(), code) != entries.end();
 }
 
 bool CDirectories::HasBalanceAccount(std::string_view balance, ELookup lookup) const {
     if (lookup == ELookup::Indexed) {
-        return m_balanceIndex.Find(balance) != CEntryIndex::kNone;
+        return m_pIndexes->m_balance.contains(balance);
     }
-    return std::find(m_balanceAccounts.begin(), m_balanceAccounts.end(), balance) != m_balanceAccounts.end();
+    const CEntries& entries = Directory(EDirectory::BalanceAccounts).m_vEntries;
+    return std::find(entries.begin(), entries.end(), balance) != entries.end();
 }
 
 std::string CDirectories::FindClosedAccount(std::string_view bic, std::string_view account, ELookup lookup) const {
     if (lookup == ELookup::Scan) {
         return FindClosedAccountByScan(bic, account);
     }
-    const std::uint32_t nEntry = FindPair(m_closedIndex, bic, account);
-    return nEntry == CEntryIndex::kNone ? std::string() : ClosureNote(*ReadKeyedLine(m_closedAccounts[nEntry]));
+    const std::optional<std::uint32_t> nEntry = m_pIndexes->m_closed.Find(bic, account);
+    return nEntry ? ClosureNote(*ReadKeyedLine(Directory(EDirectory::ClosedAccounts).m_vEntries[*nEntry])) : std::string();
 }
 
 std::string CDirectories::FindClosedAccountByScan(std::string_view bic, std::string_view account) const {
-    for (const std::string& entry : m_closedAccounts) {
+    for (const std::string_view entry : Directory(EDirectory::ClosedAccounts).m_vEntries) {
         const std::optional<CKeyedLine> line = ReadKeyedLine(entry);
         if (line && line->m_bic == bic && line->m_account == account) {
             return ClosureNote(*line);
@@ -249,24 +317,23 @@ std::string CDirectories::FindClosedAccountByScan(std::string_view bic, std::str
 }
 
 int CDirectories::FindBic(std::string_view bic, std::string_view corrAccount, ELookup lookup) const {
-    if (m_bicDirectory.empty()) {
+    if (Directory(EDirectory::BicDirectory).m_vEntries.empty()) {
         return -1;
     }
     corrAccount = WithoutLeadingZeros(corrAccount);
     if (lookup == ELookup::Scan) {
         return FindBicByScan(bic, corrAccount);
     }
-    const std::uint32_t nStatus = FindPair(m_bicAccountIndex, bic, corrAccount);
-    if (nStatus != CEntryIndex::kNone) {
-        return static_cast<int>(nStatus);
+    if (const std::optional<std::uint32_t> nEntry = m_pIndexes->m_bicAccount.Find(bic, corrAccount)) {
+        return BicStatus(*ReadKeyedLine(Directory(EDirectory::BicDirectory).m_vEntries[*nEntry]));
     }
-    return m_bicIndex.Find(bic) != CEntryIndex::kNone ? 3 : 2;
+    return m_pIndexes->m_bic.contains(bic) ? 3 : 2;
 }
 
 // The scan of FindBic once the correspondent account has lost its leading zeros.
 int CDirectories::FindBicByScan(std::string_view bic, std::string_view corrAccount) const {
     int nCode = 2;
-    for (const std::string& entry : m_bicDirectory) {
+    for (const std::string_view entry : Directory(EDirectory::BicDirectory).m_vEntries) {
         const std::optional<CKeyedLine> line = ReadKeyedLine(entry);
         if (!line || line->m_bic != bic) {
             continue;

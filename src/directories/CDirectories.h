@@ -1,7 +1,10 @@
 #pragma once
 
-#include "directories/CEntryIndex.h"
+#include "directories/CByteBlock.h"
 
+#include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +17,15 @@ enum class EDirectory { CurrencyCodes, BalanceAccounts, ClosedAccounts, BicDirec
 enum class ELookup { Indexed, Scan };
 
 // The reference directories of one run: loaded once at start-up, read by the record checks.
-// Entries are the bytes of the files, never converted or trimmed at loading.
+// Entries are the bytes of the files, never converted or trimmed at loading: each file is read
+// whole into one block and its entries are views into it.
 class CDirectories {
 public:
+    CDirectories();
+    ~CDirectories();
+    CDirectories(CDirectories&&) noexcept;
+    CDirectories& operator=(CDirectories&&) noexcept;
+
     // Each appends the entries of its directory file to its list. False only when the file cannot
     // be opened (a missing file, a folder, denied access); the list then stays as it was. A read
     // error after opening keeps the entries read before it and is noted in ReadFailures().
@@ -33,7 +42,9 @@ public:
     // before it is dropped, the last line needs no line end, and a Ctrl-Z ends the content.
     static std::vector<std::string> SplitLines(std::string_view bytes);
 
-    const std::vector<std::string>& List(EDirectory directory) const;
+    // Copies of the entries, in file order.
+    std::vector<std::string> List(EDirectory directory) const;
+    std::size_t EntryCount(EDirectory directory) const;
     // The paths of files that opened but could not be read to their end.
     const std::vector<std::string>& ReadFailures() const { return m_readFailures; }
 
@@ -53,23 +64,25 @@ public:
     int FindBic(std::string_view bic, std::string_view corrAccount, ELookup lookup = ELookup::Indexed) const;
 
 private:
-    std::vector<std::string>& MutableList(EDirectory directory);
+    struct CDirectory {
+        std::vector<CByteBlock> m_vBlocks;          // one for every file loaded
+        std::vector<std::string_view, CBlockAllocator<std::string_view>> m_vEntries;  // into the blocks, in file order
+    };
+    struct CIndexes;
+
+    CDirectory& Directory(EDirectory directory) { return m_directories[static_cast<std::size_t>(directory)]; }
+    const CDirectory& Directory(EDirectory directory) const {
+        return m_directories[static_cast<std::size_t>(directory)];
+    }
+    void AddEntries(EDirectory directory, CByteBlock block);
     void BuildIndex(EDirectory directory);
 
     std::string FindClosedAccountByScan(std::string_view bic, std::string_view account) const;
     int FindBicByScan(std::string_view bic, std::string_view corrAccount) const;
 
-    std::vector<std::string> m_currencyCodes;
-    std::vector<std::string> m_balanceAccounts;
-    std::vector<std::string> m_closedAccounts;
-    std::vector<std::string> m_bicDirectory;
+    std::array<CDirectory, 4> m_directories;  // in the order of EDirectory
     std::vector<std::string> m_readFailures;
-
     // Built from the lists after every load; each answers for the first line of its key, which
     // decides, as in the scans.
-    CEntryIndex m_currencyIndex;    // whole entries
-    CEntryIndex m_balanceIndex;     // whole entries
-    CEntryIndex m_closedIndex;      // BIC and account -> entry number
-    CEntryIndex m_bicIndex;         // BIC
-    CEntryIndex m_bicAccountIndex;  // BIC and correspondent account -> status
+    std::unique_ptr<CIndexes> m_pIndexes;
 };

@@ -2,16 +2,48 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr std::size_t kWordDigits = 18;
+constexpr std::uint64_t kWordLimit = 1'000'000'000'000'000'000ULL;  // 10^18
+
+}  // namespace
+
 void CAmountTotal::Add(std::string_view field) {
-    std::string digits;
+    std::uint64_t nValue = 0;
+    std::size_t nDigits = 0;
     for (const char c : field) {
         if (c >= '0' && c <= '9') {
-            digits += c;
+            nDigits += nValue != 0 || c != '0' ? 1 : 0;
+            nValue = nDigits <= kWordDigits ? nValue * 10 + static_cast<std::uint64_t>(c - '0') : nValue;
         } else if (c != ' ') {
             ++m_nSkipped;
             return;
         }
     }
+    if (nDigits > kWordDigits) {
+        std::string digits;
+        for (const char c : field) {
+            if (c != ' ') {
+                digits += c;
+            }
+        }
+        AddDigits(digits);
+        return;
+    }
+    // Both below 10^19, so the sum fits 64 bits when the pending part is below 10^18.
+    if (m_nPending >= kWordLimit) {
+        FlushPending();
+    }
+    m_nPending += nValue;
+}
+
+void CAmountTotal::FlushPending() {
+    AddDigits(std::to_string(m_nPending));
+    m_nPending = 0;
+}
+
+void CAmountTotal::AddDigits(std::string_view digits) {
     std::string sum;
     int nCarry = 0;
     auto a = m_strKopecks.rbegin();
@@ -29,7 +61,10 @@ void CAmountTotal::Add(std::string_view field) {
 }
 
 std::string CAmountTotal::Text() const {
-    const std::string padded = std::string(m_strKopecks.size() < 3 ? 3 - m_strKopecks.size() : 0, '0') + m_strKopecks;
+    CAmountTotal whole = *this;
+    whole.FlushPending();
+    const std::string& strKopecks = whole.m_strKopecks;
+    const std::string padded = std::string(strKopecks.size() < 3 ? 3 - strKopecks.size() : 0, '0') + strKopecks;
     const std::string roubles = padded.substr(0, padded.size() - 2);
     std::string text;
     for (std::size_t i = 0; i < roubles.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,13 @@ public:
     std::size_t SkippedCount() const { return m_nSkipped; }
 
 private:
+    // Adds decimal digits to the exact sum.
+    void AddDigits(std::string_view digits);
+    void FlushPending();
+
+    // Fields of up to 18 digits gather in a machine word, which goes into the exact sum before it
+    // could overflow: one add per record with no text built for it.
+    std::uint64_t m_nPending = 0;
     std::string m_strKopecks = "0";  // decimal digits, most significant first
     std::size_t m_nSkipped = 0;
 };

@@ -184,7 +184,7 @@ void CRecordChecks::CheckRequiredFields(std::string_view record, int nLine, std:
 
 void CRecordChecks::CheckClosedAccount(std::string_view bic, std::string_view account, int nLine,
                                        std::vector<CMessage>& messages) const {
-    if (m_directories.List(EDirectory::ClosedAccounts).empty()) {
+    if (m_directories.EntryCount(EDirectory::ClosedAccounts) == 0) {
         return;
     }
     const std::string note = m_directories.FindClosedAccount(bic, account, m_lookup);
@@ -200,7 +200,7 @@ void CRecordChecks::CheckClosedAccount(std::string_view bic, std::string_view ac
 
 void CRecordChecks::CheckBic(std::string_view bic, std::string_view corrAccount, int nLine,
                              std::vector<CMessage>& messages) const {
-    if (m_directories.List(EDirectory::BicDirectory).empty()) {
+    if (m_directories.EntryCount(EDirectory::BicDirectory) == 0) {
         return;
     }
     const int nCode = m_directories.FindBic(bic, corrAccount, m_lookup);

@@ -6,6 +6,16 @@ namespace {
 constexpr std::size_t kChunkSize = 1 << 18;
 }
 
+std::size_t RecordLength(std::string_view bytes) {
+    const void* pCr = bytes.empty() ? nullptr : std::memchr(bytes.data(), '\r', bytes.size());
+    if (pCr == nullptr) {
+        return 0;
+    }
+    const std::size_t nAfterCr = static_cast<std::size_t>(static_cast<const char*>(pCr) - bytes.data()) + 1;
+    const void* pLf = std::memchr(bytes.data() + nAfterCr, '\n', bytes.size() - nAfterCr);
+    return pLf == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(pLf) - bytes.data()) + 1;
+}
+
 CRecordReader::CRecordReader(std::string_view bytes) : m_strPending(bytes) {}
 
 CRecordReader::CRecordReader(std::FILE* pFile) : m_pFile(pFile), m_vBuffer(kChunkSize) {}
@@ -56,12 +66,11 @@ CRecordReader::EStatus CRecordReader::ReadRecord(std::string& strLine) {
 }
 
 bool CRecordReader::TakeWholeLine(std::string& strLine) {
-    const std::size_t nCr = m_strPending.find('\r');
-    const std::size_t nLf = nCr == std::string_view::npos ? nCr : m_strPending.find('\n', nCr + 1);
-    if (nLf == std::string_view::npos) {
+    const std::size_t nLength = RecordLength(m_strPending);
+    if (nLength == 0) {
         return false;
     }
-    strLine.assign(m_strPending.substr(0, nLf + 1));
-    m_strPending.remove_prefix(nLf + 1);
+    strLine.assign(m_strPending.substr(0, nLength));
+    m_strPending.remove_prefix(nLength);
     return true;
 }

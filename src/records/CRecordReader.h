@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+// The length of the first line of bytes, as the reader below finds it (its first CR and the next
+// LF after it included); 0 when bytes hold no complete line.
+std::size_t RecordLength(std::string_view bytes);
+
 // Splits a payment file into its lines: a line runs up to its first CR and on to the next LF
 // after it, both included. A last line without that CR and LF is dropped without a word; a file
 // whose lines end in LF alone therefore holds no line. A line of any length is kept whole.

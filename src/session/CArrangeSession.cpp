@@ -54,10 +54,6 @@ const CDirectorySetting& SettingOf(EDirectory directory) {
     return kWarningOrder[0];
 }
 
-struct CFileCloser {
-    void operator()(std::FILE* pFile) const { std::fclose(pFile); }
-};
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -151,26 +147,33 @@ std::string CArrangeSession::LoadFilterDescription() const {
     return "Файлы отправки (*." + m_values.m_strExtFromRs + ")";
 }
 
-bool CArrangeSession::ReadRecords(const std::string& strPath, std::vector<CLoadedRecord>& records,
-                                  std::vector<CLineMessage>& messages) const {
-    const std::unique_ptr<std::FILE, CFileCloser> pFile(std::fopen(strPath.c_str(), "rb"));
-    std::error_code error;
-    if (!pFile || std::filesystem::is_directory(strPath, error)) {
+// The file is read whole into one block and every record checked where it lies; the set then
+// keeps the block. A record adds to the heap only when it fails a check.
+bool CArrangeSession::ReadRecords(const std::string& strPath, CLoad& load) const {
+    CLoadedRecords& records = load.m_records;
+    if (ReadRegularFile(strPath, records.m_bytes) != EReadResult::Read) {
         return false;
     }
     const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
-    CRecordReader reader(pFile.get());
-    std::string strLine;
-    CRecordReader::EStatus status;
-    while ((status = reader.ReadRecord(strLine)) == CRecordReader::EStatus::Record) {
-        const int nLine = static_cast<int>(records.size()) + 1;
-        const std::vector<CMessage> recordMessages = checks.Check(strLine, nLine);
+    const std::string_view bytes = records.m_bytes.View();
+    std::size_t nStart = 0;
+    while (const std::size_t nLength = RecordLength(bytes.substr(nStart))) {
+        const std::string_view record = bytes.substr(nStart, nLength);
+        const int nLine = static_cast<int>(records.m_vFailed.size()) + 1;
+        const std::vector<CMessage> recordMessages = checks.Check(record, nLine);
         for (const CMessage& msg : recordMessages) {
-            messages.push_back({nLine, msg});
+            load.m_vMessages.push_back({nLine, msg});
         }
-        records.push_back({std::move(strLine), !recordMessages.empty()});
+        load.m_total.Add(FieldText(record, EField::Amount));
+        nStart += nLength;
+        records.m_vStarts.push_back(nStart);
+        records.m_vFailed.push_back(recordMessages.empty() ? 0 : 1);
     }
-    return status == CRecordReader::EStatus::End;
+    if (nStart < bytes.size()) {
+        const int nLine = static_cast<int>(records.m_vFailed.size()) + 1;
+        load.m_unterminatedLine = CLineMessage{nLine, UnterminatedLineMessage(nLine)};
+    }
+    return true;
 }
 
 bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& sink) {
@@ -182,9 +185,8 @@ bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& si
 }
 
 bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& sink) {
-    std::vector<CLoadedRecord> records;
-    std::vector<CLineMessage> messages;
-    if (!ReadRecords(strPath, records, messages)) {
+    CLoad load;
+    if (!ReadRecords(strPath, load)) {
         sink(CannotOpenMessage(strPath), 0);
         return false;
     }
@@ -192,16 +194,17 @@ bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& s
     std::error_code error;
     m_strPayPath = std::filesystem::absolute(strPath, error).string();
     m_strOutDir = FolderOf(m_strPayPath);
-    m_documents.Clear();
-    std::uint32_t nLine = 0;
-    for (CLoadedRecord& record : records) {
-        m_documents.AppendRecord(std::move(record.m_strRecord), ++nLine, record.m_bFailed);
-    }
+    m_documents.Load(std::move(load.m_records));
     m_documents.SetCurRow(0);
     m_nLoadedCount = m_documents.RowCount();
-    m_vLoadMessages = std::move(messages);
+    m_vLoadMessages = std::move(load.m_vMessages);
+    m_unterminatedLine = std::move(load.m_unterminatedLine);
+    m_loadTotal = load.m_total;
     for (const CLineMessage& message : m_vLoadMessages) {
         sink(message.m_msg, message.m_nLine);
+    }
+    if (m_unterminatedLine) {
+        sink(m_unterminatedLine->m_msg, m_unterminatedLine->m_nLine);
     }
     return true;
 }
@@ -320,6 +323,11 @@ std::optional<CArrangeSession::CNotification> CArrangeSession::Notification(cons
     CNotification notification{strSendExePath, {"Внимание! Отправка сформирована."}, SendExeWarning(strSendExePath)};
     notification.m_vArgs.insert(notification.m_vArgs.end(), words.begin(), words.end());
     return notification;
+}
+
+CMessage UnterminatedLineMessage(int nLine) {
+    return {"Строка № " + std::to_string(nLine) + " не завершена символами CR LF и не загружена!", "Ошибка",
+            EMessageIcon::Warning, EMessageButtons::Ok};
 }
 
 CMessage CannotOpenMessage(const std::string& strName) {

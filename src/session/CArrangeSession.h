@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/CAmountTotal.h"
 #include "records/CMessage.h"
 #include "session/CSendExe.h"
 #include "settings/CPrivateProfile.h"
@@ -49,7 +50,9 @@ public:
 
     // Reads and checks a whole payment file, replaces the document set with it and names the
     // arranged file after it; then sink gets the check messages in record order, so each stands
-    // over the rows it speaks of. When the file cannot be opened or read to its end, sink gets only
+    // over the rows it speaks of, and last the warning about bytes after the last CR LF, which
+    // form no record, with the line number they would have had. Only a regular file is read.
+    // When the file cannot be opened or read to its end, sink gets only
     // "Не могу открыть файл ..." and the set, its log, the messages and the output name stay as
     // they were. Writes nothing.
     bool CheckFile(const std::string& strPath, const MessageSink& sink);
@@ -76,6 +79,10 @@ public:
     const std::string& LoadedPath() const { return m_strPayPath; }
     // The check messages of the file now loaded, in record order.
     const std::vector<CLineMessage>& LoadMessages() const { return m_vLoadMessages; }
+    // The warning about an unterminated last line of the file now loaded, if it had one.
+    const std::optional<CLineMessage>& UnterminatedLine() const { return m_unterminatedLine; }
+    // The total of the amounts of the file now loaded, in file order.
+    const CAmountTotal& LoadTotal() const { return m_loadTotal; }
 
     // The program and arguments that tell SendUser that the dispatch is formed; none when the
     // program was not found or SendUser is blank. SendUser is read afresh from the settings file.
@@ -108,14 +115,15 @@ public:
     bool CheckMessagesAsList() const { return m_values.m_bCheckMessagesAsList; }
 
 private:
-    struct CLoadedRecord {
-        std::string m_strRecord;
-        bool m_bFailed;
+    struct CLoad {
+        CLoadedRecords m_records;
+        std::vector<CLineMessage> m_vMessages;
+        CAmountTotal m_total;
+        std::optional<CLineMessage> m_unterminatedLine;
     };
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
-    bool ReadRecords(const std::string& strPath, std::vector<CLoadedRecord>& records,
-                     std::vector<CLineMessage>& messages) const;
+    bool ReadRecords(const std::string& strPath, CLoad& load) const;
     void LearnPathOut(const std::string& strPath);
     int NumberToUse() const;
     ESaveResult SaveUnderLock(const std::vector<std::string_view>& records, std::vector<CMessage>& messages);
@@ -140,10 +148,15 @@ private:
     int m_nLoadedCount = 0;
     std::vector<CLineMessage> m_vLoadMessages;
     std::function<void(ESaveStep)> m_saveStepObserver;
+    std::optional<CLineMessage> m_unterminatedLine;
+    CAmountTotal m_loadTotal;
 };
 
 // The records of the set in their order, as they stand.
 std::vector<std::string_view> RecordsInOrder(const CDocumentSet& documents);
+
+// The warning that the bytes of line nLine, after the last CR LF, were not loaded.
+CMessage UnterminatedLineMessage(int nLine);
 
 // "Не могу открыть файл " and the file's name, as the load and the save report it.
 CMessage CannotOpenMessage(const std::string& strName);

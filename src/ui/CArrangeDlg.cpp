@@ -119,9 +119,10 @@ void CArrangeDlg::OnSelectRowRequested(int nRow) {
 // A check message of a load comes once the file has replaced the list, and stands over its
 // record's row: row nLine - 1 of the file just loaded.
 CArrangeSession::MessageSink CArrangeDlg::MessageSink() {
-    // In list mode the record checks (messages with a line) go to the check report instead.
+    // In list mode the record checks go to the check report instead. A record check names a loaded
+    // line; the warning about an unterminated last line names the line after them and still shows.
     return [this](const CMessage& msg, int nLine) {
-        if (nLine > 0 && m_session.CheckMessagesAsList())
+        if (nLine > 0 && nLine <= m_session.LoadedCount() && m_session.CheckMessagesAsList())
             return;
         if (nLine > 0 && nLine <= m_pModel->rowCount() &&
             m_pModel->LineNumber(nLine - 1) == static_cast<std::uint32_t>(nLine)) {

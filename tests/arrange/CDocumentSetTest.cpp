@@ -234,4 +234,32 @@ TEST(DocumentSetAlone, ABlankLineHasEmptyFieldsAndABlankAmount) {
     EXPECT_EQ(set.RowText(0, EDocumentColumn::Position), "1");
 }
 
+// A whole file taken in at once: one reset, line numbers from 1, every record's own bytes.
+TEST(DocumentSetAlone, LoadTakesTheRecordsOfAFileAsOneReset) {
+    CDocumentSet set;
+    LoadSet(set, 3);
+    set.DeleteRow(0);
+    CLoadedRecords records;
+    for (const std::uint32_t n : {4u, 5u, 6u}) {
+        records.m_bytes.Append(MakeRecord(n));
+        records.m_vStarts.push_back(records.m_bytes.Size());
+        records.m_vFailed.push_back(n == 5 ? 1 : 0);
+    }
+    CRecordingObserver recorder;
+    set.AddObserver(&recorder);
+    set.Load(std::move(records));
+    EXPECT_EQ(recorder.m_strEvents, "reset() actions(0)");
+    EXPECT_EQ(set.RowCount(), 3);
+    EXPECT_EQ(set.Record(1), MakeRecord(5));
+    EXPECT_EQ(set.RowText(2, EDocumentColumn::DocNumber), DocNumberOf(6));
+    EXPECT_EQ(std::vector<std::uint32_t>({set.RowNumber(0), set.RowNumber(1), set.RowNumber(2)}),
+              std::vector<std::uint32_t>({1, 2, 3}));
+    EXPECT_TRUE(set.IsFailed(1));
+    EXPECT_EQ(set.DeletedCount(), 0);
+    EXPECT_EQ(set.CurRow(), -1);
+    set.SetEntryDate("31122026");
+    EXPECT_EQ(set.Record(0).substr(7, 8), "31122026");
+    EXPECT_EQ(set.Record(2).substr(74, 3), DocNumberOf(6)) << "the date stays within its own record";
+}
+
 }  // namespace

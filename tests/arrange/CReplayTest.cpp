@@ -157,7 +157,7 @@ TEST(EntryDate, WritesCharactersEightToFifteenOfEveryRecord) {
     set.MoveRow(0, 1, true);
     set.AppendRecord("0123456789\r\n", 3, true);
     set.AppendRecord("01234\r\n", 4, false);
-    const std::string strFirstBefore = set.Record(0);
+    const std::string strFirstBefore(set.Record(0));
     CRecordingObserver recorder;
     set.AddObserver(&recorder);
     set.SetEntryDate("01032006");
@@ -189,6 +189,56 @@ TEST(Clipboard, AmountsInRowOrderEachEndedByACarriageReturn) {
     EXPECT_EQ(strText.size(), 75u);
     EXPECT_EQ(strText, std::string(20, ' ') + "0.00\r" + std::string(15, ' ') + "123456.78\r" +
                            std::string(20, ' ') + "0.05\r");
+}
+
+// A view hears of a replay once, as a whole: one reset, the new action count, and the current row
+// when a pair deleted one; never a notification per pair.
+TEST(Replay, ObserversHearOneResetForTheWholeBatch) {
+    struct CCase {
+        const char* m_szText;
+        const char* m_szEvents;
+    };
+    for (const CCase& c : {CCase{"5,2,0,7 ", "reset() actions(4)"},
+                           CCase{"5,2,7,7,0,3 ", "reset() actions(6) select(6)"},
+                           CCase{"", ""}}) {
+        CDocumentSet set;
+        LoadSet(set, 8);
+        CRecordingObserver recorder;
+        CMirrorObserver mirror(set);
+        set.AddObserver(&recorder);
+        set.AddObserver(&mirror);
+        ASSERT_TRUE(set.Replay(Pairs(c.m_szText))) << c.m_szText;
+        EXPECT_EQ(recorder.m_strEvents, c.m_szEvents) << c.m_szText;
+        EXPECT_EQ(mirror.m_nMismatches, 0) << c.m_szText;
+    }
+}
+
+// Records are held once and rows are record numbers: a large batch of moves and deletions, then
+// undoing all of it, gives back every record with its line number and mark, bytes unchanged.
+TEST(Replay, LargeBatchThenUndoGivesBackTheLoadedFile) {
+    CDocumentSet set;
+    LoadSet(set, 3000, {7, 2999});
+    const std::vector<std::string> loaded = set.Records();
+    const std::string strLoaded = Render(set);
+    std::vector<CActionPair> pairs;
+    std::uint32_t nCount = 3000;
+    for (std::uint32_t k = 0; k < 4000; ++k) {
+        const std::uint32_t nSource = (k * 7919) % nCount;
+        if (k % 9 == 8) {
+            pairs.push_back({nSource, nSource});
+            --nCount;
+        } else {
+            const std::uint32_t nTarget = (nSource * 31 + 1) % nCount;
+            pairs.push_back({nTarget != nSource ? nTarget : (nSource + 1) % nCount, nSource});
+        }
+    }
+    ASSERT_TRUE(set.Replay(pairs));
+    EXPECT_EQ(set.RowCount(), static_cast<int>(nCount));
+    EXPECT_EQ(Render(set).find('?'), std::string::npos);
+    while (set.Undo()) {
+    }
+    EXPECT_EQ(Render(set), strLoaded);
+    EXPECT_EQ(set.Records(), loaded);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <ctime>
 #include <regex>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,7 +125,9 @@ TEST_F(ArrangeSessionTest, LoadChecksEveryRecordAndLearnsTheFolder) {
         "0412.out", Record('a', "000000000000123456") + "short\r\n" + Record('c', "000000000000000001") + "tail");
     ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
     const std::vector<CSeen> expected = {
-        {{"Неверная длина строки !\n       Строка № 2", "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 2}};
+        {{"Неверная длина строки !\n       Строка № 2", "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 2},
+        {{"Строка № 4 не завершена символами CR LF и не загружена!", "Ошибка", EMessageIcon::Warning,
+          EMessageButtons::Ok}, 4}};
     EXPECT_EQ(m_seen, expected);
     const CDocumentSet& documents = m_session.Documents();
     ASSERT_EQ(documents.RowCount(), 3);
@@ -147,6 +151,100 @@ TEST_F(ArrangeSessionTest, AFileThatCannotBeOpenedChangesNothing) {
     EXPECT_EQ(m_seen, expected);
     EXPECT_EQ(m_session.Documents().RowCount(), 1);
     EXPECT_EQ(m_session.OutputPath(), StartDir() + "first.ban");
+}
+
+// Bytes after the last CR LF form no record; the operator hears of them last, with the line number
+// they would have had, and nothing else changes.
+TEST_F(ArrangeSessionTest, UnterminatedLastLineIsToldAfterTheCheckMessages) {
+    struct CCase {
+        std::string m_strBytes;
+        int m_nRecords;
+        std::vector<int> m_vLines;  // of the messages, in the order the sink heard them
+        int m_nUnterminatedLine;    // 0: none
+    };
+    const std::string strShort = "short\r\n";
+    const std::vector<CCase> cases = {
+        {Record('a', "1") + strShort + "tail", 2, {2, 3}, 3},
+        {Record('a', "1") + Record('b', "2") + "\r", 2, {3}, 3},
+        {"ab\ncd\n", 0, {1}, 1},
+        {"x", 0, {1}, 1},
+        {Record('a', "1") + strShort, 2, {2}, 0},
+        {"", 0, {}, 0},
+    };
+    m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
+    for (const CCase& c : cases) {
+        m_seen.clear();
+        ASSERT_TRUE(m_session.LoadFile(WritePayments("0412.out", c.m_strBytes), Sink())) << c.m_strBytes;
+        std::vector<int> lines;
+        for (const CSeen& seen : m_seen) {
+            lines.push_back(seen.m_nLine);
+        }
+        EXPECT_EQ(lines, c.m_vLines) << c.m_strBytes;
+        EXPECT_EQ(m_session.Documents().RowCount(), c.m_nRecords) << c.m_strBytes;
+        EXPECT_EQ(m_session.LoadMessages().size(), c.m_nUnterminatedLine == 0 ? m_seen.size() : m_seen.size() - 1)
+            << "the check messages alone stay with the load: " << c.m_strBytes;
+        ASSERT_EQ(m_session.UnterminatedLine().has_value(), c.m_nUnterminatedLine != 0) << c.m_strBytes;
+        if (c.m_nUnterminatedLine != 0) {
+            const std::string strText =
+                "Строка № " + std::to_string(c.m_nUnterminatedLine) + " не завершена символами CR LF и не загружена!";
+            const CSeen expected{{strText, "Ошибка", EMessageIcon::Warning, EMessageButtons::Ok}, c.m_nUnterminatedLine};
+            EXPECT_EQ(m_seen.back(), expected);
+        }
+    }
+}
+
+// Only a regular file is read: a FIFO with no writer, an endless device and a folder each take the
+// "cannot open" path at once and leave the loaded file as it was.
+TEST_F(ArrangeSessionTest, OnlyARegularFileIsLoaded) {
+    m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
+    ASSERT_TRUE(m_session.LoadFile(WritePayments("first.out", Record('a', "1")), Sink()));
+    const std::string strFifo = m_folder.File("fifo.out");
+    ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
+    for (const std::string& strPath : {strFifo, std::string("/dev/zero"), m_folder.Path().string()}) {
+        m_seen.clear();
+        EXPECT_FALSE(m_session.LoadFile(strPath, Sink())) << strPath;
+        const std::vector<CSeen> expected = {
+            {{"Не могу открыть файл " + strPath, "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 0}};
+        EXPECT_EQ(m_seen, expected);
+        EXPECT_EQ(m_session.Documents().RowCount(), 1) << strPath;
+    }
+}
+
+// The loaded records are a copy: the file changed or cut short on disk afterwards shows nowhere.
+TEST_F(ArrangeSessionTest, LoadedRecordsStayAsReadWhenTheFileChanges) {
+    m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
+    const std::string strPath = WritePayments("0412.out", Record('a', "1") + Record('b', "2"));
+    ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
+    std::filesystem::resize_file(strPath, 0);
+    CTempFolder::Write(strPath, "xyz\r\n");
+    ASSERT_EQ(m_session.Documents().RowCount(), 2);
+    EXPECT_EQ(m_session.Documents().Record(0), Record('a', "1"));
+    EXPECT_EQ(m_session.Documents().Record(1), Record('b', "2"));
+}
+
+// A directory path that names a FIFO or a device does not load; start-up goes on at once.
+TEST_F(ArrangeSessionTest, DirectoryThatIsNoRegularFileDoesNotLoad) {
+    const std::string strFifo = m_folder.File("fifo.NSI");
+    ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
+    WriteIni("[NSI]\r\nCodVal=" + strFifo + "\r\nBS20=/dev/zero\r\n");
+    m_session.ReadSettings(StartDir());
+    m_session.LoadDirectories(Sink());
+    const std::vector<CSeen> expected = {
+        {Plain("Не могу загрузить файл кодов валют! Файл: " + strFifo), 0},
+        {Plain("Не могу загрузить файл балансовый счетов! Файл: /dev/zero"), 0},
+    };
+    EXPECT_EQ(m_seen, expected);
+    EXPECT_TRUE(m_session.NoCurrencyCheck());
+    EXPECT_TRUE(m_session.NoBalanceCheck());
+}
+
+TEST_F(ArrangeSessionTest, LoadTotalsTheAmountsOfTheFile) {
+    m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
+    ASSERT_TRUE(m_session.LoadFile(
+        WritePayments("0412.out", Record('a', "000000000000123456") + Record('b', "999999999999999999") + "short\r\n"),
+        Sink()));
+    EXPECT_EQ(m_session.LoadTotal().Text(), "10'000'000'000'001'234.55");
+    EXPECT_EQ(m_session.LoadTotal().SkippedCount(), 0u);
 }
 
 TEST_F(ArrangeSessionTest, SaveWritesTheArrangedFileAndStoresTheCounters) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -130,6 +132,56 @@ TEST_F(ArrangeCheckStartup, CleanFileExitsWithZero) {
     const CRun run = RunChecker(m_dir, "clean.out");
     EXPECT_EQ(run.m_nStatus, 0);
     EXPECT_NE(run.m_strOut.find("Документов: 1, отмечено: 0, сумма: 0.00\n"), std::string::npos) << run.m_strOut;
+}
+
+// Bytes after the last CR LF: the message after the records' own, in the text and in the JSON
+// array "file" (empty when the file ends with a whole line), and exit status 1.
+TEST_F(ArrangeCheckStartup, UnterminatedLastLineIsReportedAndExitsWithOne) {
+    const std::string strRecord = std::string(212, ' ') + "\r\n";
+    std::ofstream(m_dir / "tail.out", std::ios::binary) << strRecord + "short\r\n" + "tail";
+    const CRun text = RunChecker(m_dir, "tail.out");
+    EXPECT_EQ(text.m_nStatus, 1);
+    // After the start-up warnings of the directories without a path.
+    const std::string strEnd =
+        "Строка 2: [Ошибка] Неверная длина строки !\n       Строка № 2\n"
+        "Строка 3: [Ошибка] Строка № 3 не завершена символами CR LF и не загружена!\n"
+        "Документов: 2, отмечено: 1, сумма: 0.00\n";
+    ASSERT_GE(text.m_strOut.size(), strEnd.size()) << text.m_strOut;
+    EXPECT_EQ(text.m_strOut.substr(text.m_strOut.size() - strEnd.size()), strEnd) << text.m_strOut;
+
+    std::ofstream(m_dir / "lf.out", std::ios::binary) << "a\nb\n";
+    const CRun json = RunChecker(m_dir, "--json lf.out");
+    EXPECT_EQ(json.m_nStatus, 1);
+    const nlohmann::ordered_json out = nlohmann::ordered_json::parse(json.m_strOut, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << json.m_strOut;
+    std::vector<std::string> keys;
+    for (const auto& item : out.items()) {
+        keys.push_back(item.key());
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"startup", "records", "file", "summary"}));
+    EXPECT_EQ(out["records"], nlohmann::ordered_json::array());
+    const nlohmann::ordered_json expected = nlohmann::ordered_json::array(
+        {{{"line", 1}, {"caption", "Ошибка"}, {"text", "Строка № 1 не завершена символами CR LF и не загружена!"},
+          {"icon", "warning"}}});
+    EXPECT_EQ(out["file"], expected);
+    EXPECT_EQ(out["summary"], nlohmann::ordered_json({{"records", 0}, {"marked", 0}}));
+}
+
+TEST_F(ArrangeCheckStartup, FileEndingWithAWholeLineHasNothingInFile) {
+    const CRun run = RunChecker(m_dir, "--json 0412.out");
+    const nlohmann::json out = nlohmann::json::parse(run.m_strOut, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << run.m_strOut;
+    EXPECT_EQ(out["file"], nlohmann::json::array());
+}
+
+// Neither a FIFO nor an endless device is read: the program says it cannot open them and ends.
+TEST_F(ArrangeCheckStartup, OnlyARegularFileIsChecked) {
+    ASSERT_EQ(::mkfifo((m_dir / "fifo.out").c_str(), 0600), 0);
+    for (const char* szName : {"fifo.out", "/dev/zero"}) {
+        const CRun run = RunChecker(m_dir, szName);
+        EXPECT_EQ(run.m_nStatus, 2) << szName;
+        EXPECT_EQ(run.m_strOut, std::string("Не могу открыть файл ") + szName + "\n");
+    }
 }
 
 TEST(ArrangeCheckErrors, MissingFileAndWrongArgumentsExitWithTwo) {

@@ -269,6 +269,15 @@ void CArrangeDlgAidsTest::listModeShowsOneReportAndNoBoxes() {
                  .arg(window.m_workspace.PayDir()));
     QCOMPARE(Report(window)->EntryCount(), 600);
 
+    // Bytes after the last CR LF are no record check: their warning is still a message box.
+    window.m_services.m_transcript.Clear();
+    window.m_workspace.Write(QStringLiteral("pay/0414.out"), strFile + "tail");
+    window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0414.out");
+    window.Button("m_btnLoadNewFile")->click();
+    QCOMPARE(window.m_services.m_transcript.Events().constLast(),
+             QString::fromUtf8("box Ошибка | warning | ok | Строка № 601 не завершена символами CR LF и не загружена!"));
+    QCOMPARE(Report(window)->EntryCount(), 600);
+
     // A clean file empties the open report.
     window.m_workspace.Write(QStringLiteral("pay/0413.out"), NumberedFile(2));
     window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0413.out");

@@ -2,22 +2,21 @@
 // start-up directory whose "Dolmant.ini" names the reference directories, and writes nothing.
 //
 //   arrange-check FILE          every message with its line number and caption, then a summary
-//   arrange-check --json FILE   one JSON object for programs
+//   arrange-check --json FILE   one JSON object for programs, written record by record
 //
-// Exit status: 0 when no record is marked, 1 when one is, 2 when the file cannot be opened or the
-// arguments are wrong.
-#include "records/CAmountTotal.h"
-
+// Exit status: 0 when no record is marked and the file ends with a whole line, 1 otherwise, 2 when
+// the file cannot be opened or the arguments are wrong.
 #include "session/CArrangeSession.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CCodePage866.h"
-#include "records/CRecordLayout.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,12 +27,6 @@ constexpr const char* kAppName = "arrange";
 struct CNumberedMessage {
     CMessage m_msg;
     int m_nLine;
-};
-
-struct CCheckRun {
-    std::vector<CNumberedMessage> m_vStartup;
-    std::vector<CNumberedMessage> m_vRecords;
-    bool m_bOpened = false;
 };
 
 const char* IconName(EMessageIcon icon) {
@@ -71,17 +64,27 @@ int MarkedCount(const CDocumentSet& documents) {
     return nMarked;
 }
 
-void PrintText(const CCheckRun& run, const CDocumentSet& documents) {
-    for (const CNumberedMessage& message : run.m_vStartup) {
+// The file's own messages: the unterminated last line, if any.
+std::vector<CNumberedMessage> FileMessages(const CArrangeSession& session) {
+    std::vector<CNumberedMessage> messages;
+    if (const std::optional<CArrangeSession::CLineMessage>& unterminated = session.UnterminatedLine()) {
+        messages.push_back({unterminated->m_msg, unterminated->m_nLine});
+    }
+    return messages;
+}
+
+void PrintText(const std::vector<CNumberedMessage>& startup, const CArrangeSession& session) {
+    for (const CNumberedMessage& message : startup) {
         PrintMessage(message);
     }
-    for (const CNumberedMessage& message : run.m_vRecords) {
+    for (const CArrangeSession::CLineMessage& message : session.LoadMessages()) {
+        PrintMessage({message.m_msg, message.m_nLine});
+    }
+    for (const CNumberedMessage& message : FileMessages(session)) {
         PrintMessage(message);
     }
-    CAmountTotal total;
-    for (const std::string& record : documents.Records()) {
-        total.Add(FieldText(record, EField::Amount));
-    }
+    const CDocumentSet& documents = session.Documents();
+    const CAmountTotal& total = session.LoadTotal();
     std::cout << "Документов: " << documents.RowCount() << ", отмечено: " << MarkedCount(documents)
               << ", сумма: " << total.Text();
     if (total.SkippedCount() > 0) {
@@ -94,33 +97,78 @@ nlohmann::ordered_json MessageJson(const CMessage& msg) {
     return {{"caption", ShownCaption(msg, kAppName)}, {"text", msg.m_strText}, {"icon", IconName(msg.m_nIcon)}};
 }
 
-void PrintJson(const CCheckRun& run, const CDocumentSet& documents) {
-    nlohmann::ordered_json startup = nlohmann::ordered_json::array();
-    for (const CNumberedMessage& message : run.m_vStartup) {
-        startup.push_back(MessageJson(message.m_msg));
+// A value at nDepth inside the top-level object, its lines after the first indented as a dump of
+// the whole object with an indent of 2 would indent them there.
+void WriteJson(const nlohmann::ordered_json& value, int nDepth) {
+    const std::string strIndent(static_cast<std::size_t>(2 * nDepth), ' ');
+    const std::string strText = value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    std::string strOut;
+    strOut.reserve(strText.size() + strText.size() / 8);
+    for (const char c : strText) {
+        strOut += c;
+        if (c == '\n') {
+            strOut += strIndent;
+        }
     }
-    nlohmann::ordered_json records = nlohmann::ordered_json::array();
-    auto next = run.m_vRecords.begin();
+    std::cout << strOut;
+}
+
+void WriteJsonArray(const char* szKey, const std::vector<nlohmann::ordered_json>& values) {
+    std::cout << "  \"" << szKey << "\": [";
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        std::cout << (i == 0 ? "\n    " : ",\n    ");
+        WriteJson(values[i], 2);
+    }
+    std::cout << (values.empty() ? "]" : "\n  ]");
+}
+
+nlohmann::ordered_json RecordJson(const CDocumentSet& documents, int nRow,
+                                  std::vector<CArrangeSession::CLineMessage>::const_iterator& next,
+                                  std::vector<CArrangeSession::CLineMessage>::const_iterator end) {
+    const int nLine = static_cast<int>(documents.RowNumber(nRow));
+    nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+    for (int c = 0; c < static_cast<int>(EDocumentColumn::Count); ++c) {
+        columns.push_back(Cp866ToUtf8(documents.RowText(nRow, static_cast<EDocumentColumn>(c))));
+    }
+    nlohmann::ordered_json messages = nlohmann::ordered_json::array();
+    for (; next != end && next->m_nLine == nLine; ++next) {
+        messages.push_back(MessageJson(next->m_msg));
+    }
+    return {{"line", nLine},
+            {"length", documents.Record(nRow).size()},
+            {"marked", documents.IsFailed(nRow)},
+            {"columns", columns},
+            {"messages", messages}};
+}
+
+// Each record is made and written on its own, so the output costs the same memory for any number
+// of records.
+void PrintJson(const std::vector<CNumberedMessage>& startup, const CArrangeSession& session) {
+    std::vector<nlohmann::ordered_json> startupJson;
+    for (const CNumberedMessage& message : startup) {
+        startupJson.push_back(MessageJson(message.m_msg));
+    }
+    std::cout << "{\n";
+    WriteJsonArray("startup", startupJson);
+    std::cout << ",\n  \"records\": [";
+    const CDocumentSet& documents = session.Documents();
+    auto next = session.LoadMessages().begin();
     for (int i = 0; i < documents.RowCount(); ++i) {
-        const int nLine = static_cast<int>(documents.RowNumber(i));
-        nlohmann::ordered_json columns = nlohmann::ordered_json::array();
-        for (int c = 0; c < static_cast<int>(EDocumentColumn::Count); ++c) {
-            columns.push_back(Cp866ToUtf8(documents.RowText(i, static_cast<EDocumentColumn>(c))));
-        }
-        nlohmann::ordered_json messages = nlohmann::ordered_json::array();
-        for (; next != run.m_vRecords.end() && next->m_nLine == nLine; ++next) {
-            messages.push_back(MessageJson(next->m_msg));
-        }
-        records.push_back({{"line", nLine},
-                           {"length", documents.Record(i).size()},
-                           {"marked", documents.IsFailed(i)},
-                           {"columns", columns},
-                           {"messages", messages}});
+        std::cout << (i == 0 ? "\n    " : ",\n    ");
+        WriteJson(RecordJson(documents, i, next, session.LoadMessages().end()), 2);
     }
-    const nlohmann::ordered_json out = {{"startup", startup},
-                                {"records", records},
-                                {"summary", {{"records", documents.RowCount()}, {"marked", MarkedCount(documents)}}}};
-    std::cout << out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
+    std::cout << (documents.RowCount() == 0 ? "]" : "\n  ]") << ",\n";
+    std::vector<nlohmann::ordered_json> fileJson;
+    for (const CNumberedMessage& message : FileMessages(session)) {
+        nlohmann::ordered_json json = {{"line", message.m_nLine}};
+        json.update(MessageJson(message.m_msg));
+        fileJson.push_back(std::move(json));
+    }
+    WriteJsonArray("file", fileJson);
+    std::cout << ",\n  \"summary\": ";
+    const nlohmann::ordered_json summary = {{"records", documents.RowCount()}, {"marked", MarkedCount(documents)}};
+    WriteJson(summary, 1);
+    std::cout << "\n}\n";
 }
 
 int Usage() {
@@ -128,9 +176,17 @@ int Usage() {
     return 2;
 }
 
+// The process ends without taking its memory apart: the system frees it whole, at once.
+[[noreturn]] void Exit(int nStatus) {
+    std::cout.flush();
+    std::fflush(stdout);
+    std::_Exit(nStatus);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
     const bool bJson = argc == 3 && std::string(argv[1]) == "--json";
     if (!(argc == 2 || bJson) || (argc == 2 && std::string(argv[1]).rfind("--", 0) == 0)) {
         return Usage();
@@ -144,20 +200,26 @@ int main(int argc, char** argv) {
     }
     CMemoryProfileStore profile;
     CArrangeSession session(profile);
-    CCheckRun run;
-    const auto toStartup = [&run](const CMessage& msg, int nLine) { run.m_vStartup.push_back({msg, nLine}); };
-    const auto toRecords = [&run](const CMessage& msg, int nLine) { run.m_vRecords.push_back({msg, nLine}); };
+    std::vector<CNumberedMessage> startup;
+    const auto toStartup = [&startup](const CMessage& msg, int nLine) { startup.push_back({msg, nLine}); };
+    // The record messages stay with the session; only a failure to open comes without a line.
+    std::optional<CMessage> failure;
+    const auto onLoad = [&failure](const CMessage& msg, int nLine) {
+        if (nLine == 0) {
+            failure = msg;
+        }
+    };
     session.ReadSettings(strStartDir);
     session.WarnEmptyPaths(toStartup);
     session.LoadDirectories(toStartup);
-    if (!session.CheckFile(strFile, toRecords)) {
-        std::cerr << run.m_vRecords.back().m_msg.m_strText << "\n";
-        return 2;
+    if (!session.CheckFile(strFile, onLoad)) {
+        std::cerr << (failure ? failure->m_strText : std::string()) << "\n";
+        Exit(2);
     }
     if (bJson) {
-        PrintJson(run, session.Documents());
+        PrintJson(startup, session);
     } else {
-        PrintText(run, session.Documents());
+        PrintText(startup, session);
     }
-    return MarkedCount(session.Documents()) > 0 ? 1 : 0;
+    Exit(MarkedCount(session.Documents()) > 0 || session.UnterminatedLine() ? 1 : 0);
 }

@@ -1,0 +1,195 @@
+// The whole arrange-check process, start to exit, beside cat of the same six files (the payment
+// file, the four directories and Dolmant.ini), run in turn and compared by medians; the growth of
+// its cost with the records and with the closed-account lines; its peak memory in text and JSON
+// mode. Runs are whole processes timed from outside, so start-up, loading and exit all count.
+//
+//   process_bench [ARRANGE_CHECK]
+#include "CBenchWorkspace.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kRuns = 7;
+constexpr std::size_t kBicLines = 5000;
+constexpr std::size_t kClosedLines = 100000;
+
+struct CRun {
+    double m_dSeconds;  // wall clock
+    double m_dCpu;      // user and system
+    long m_nPeakKb;
+};
+
+double Seconds(const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
+
+// Runs the command in dir with its output thrown away.
+CRun Run(const fs::path& dir, const std::vector<std::string>& command) {
+    timespec start{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int nNull = open("/dev/null", O_WRONLY);
+        dup2(nNull, 1);
+        dup2(nNull, 2);
+        if (chdir(dir.c_str()) != 0) {
+            _exit(127);
+        }
+        std::vector<char*> argv;
+        for (const std::string& strArg : command) {
+            argv.push_back(const_cast<char*>(strArg.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int nStatus = 0;
+    rusage usage{};
+    wait4(pid, &nStatus, 0, &usage);
+    timespec end{};
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) > 1) {
+        std::fprintf(stderr, "%s failed in %s\n", command[0].c_str(), dir.c_str());
+        std::exit(1);
+    }
+    const double dWall = static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
+    return {dWall, Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_maxrss};
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct CComparison {
+    double m_dA;      // median seconds
+    double m_dB;
+    double m_dCpuA;   // median CPU seconds (user and system): less moved by other work on the machine
+    double m_dCpuB;
+    double m_dRatio;  // median of the ratios of runs made one after the other
+    long m_nPeakKbA;
+};
+
+// A and B in turn, after one run of each that is not counted.
+CComparison Compare(const fs::path& dir, const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    Run(dir, a);
+    Run(dir, b);
+    std::vector<double> vA, vB, vCpuA, vCpuB, vRatio;
+    long nPeakKb = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        const CRun runA = Run(dir, a);
+        const CRun runB = Run(dir, b);
+        vA.push_back(runA.m_dSeconds);
+        vB.push_back(runB.m_dSeconds);
+        vCpuA.push_back(runA.m_dCpu);
+        vCpuB.push_back(runB.m_dCpu);
+        vRatio.push_back(runA.m_dSeconds / runB.m_dSeconds);
+        nPeakKb = std::max(nPeakKb, runA.m_nPeakKb);
+    }
+    return {Median(vA), Median(vB), Median(vCpuA), Median(vCpuB), Median(vRatio), nPeakKb};
+}
+
+std::vector<std::string> CatCommand() {
+    return {"cat", "0412.out", "nsi/CODVAL.NSI", "nsi/BS20.NSI", "nsi/ZAKS20.NSI", "nsi/BIC20.NSI", "Dolmant.ini"};
+}
+
+double Mib(std::uintmax_t nBytes) {
+    return static_cast<double>(nBytes) / 1048576.0;
+}
+
+std::uintmax_t InputBytes(const fs::path& dir) {
+    std::uintmax_t nBytes = fs::file_size(dir / "0412.out");
+    for (const char* szName : {"CODVAL.NSI", "BS20.NSI", "ZAKS20.NSI", "BIC20.NSI"}) {
+        nBytes += fs::file_size(dir / "nsi" / szName);
+    }
+    return nBytes;
+}
+
+void WholeProcess(const std::string& strCheck) {
+    const fs::path dir = SizedWorkspace(65535, kClosedLines);
+    const CComparison c = Compare(dir, {strCheck, "0412.out"}, CatCommand());
+    std::printf("whole process, 65,535 records, %zu BIC and %zu closed-account lines: arrange-check %.1f ms, "
+                "cat of the same six files %.1f ms, ratio %.2f (target 3, goal 2); CPU %.1f ms against %.1f ms\n",
+                kBicLines, kClosedLines, c.m_dA * 1e3, c.m_dB * 1e3, c.m_dRatio, c.m_dCpuA * 1e3, c.m_dCpuB * 1e3);
+}
+
+// The cost of each step of a series beside the step before it: flat when the extra work per record
+// (or per line) stays the same as the input grows.
+void Growth(const std::string& strCheck, const char* szWhat, const std::vector<std::pair<std::size_t, std::size_t>>& sizes,
+            bool bByRecords) {
+    std::printf("growth with the %s (arrange-check beside cat, medians of %d):\n", szWhat, kRuns);
+    double dPrevious = 0.0;
+    double dPreviousCpu = 0.0;
+    std::size_t nPrevious = 0;
+    std::vector<double> vMarginal;
+    std::vector<double> vMarginalCpu;
+    for (const auto& [nRecords, nClosed] : sizes) {
+        const fs::path dir = SizedWorkspace(nRecords, nClosed);
+        const CComparison c = Compare(dir, {strCheck, "0412.out"}, CatCommand());
+        const std::size_t nCount = bByRecords ? nRecords : nClosed;
+        std::printf("  %9zu records, %8zu closed lines: %8.1f ms, cat %7.1f ms, ratio %5.2f, %6.0f ns per %s",
+                    nRecords, nClosed, c.m_dA * 1e3, c.m_dB * 1e3, c.m_dRatio, c.m_dA * 1e9 / static_cast<double>(nCount),
+                    bByRecords ? "record" : "line");
+        if (nPrevious != 0) {
+            const double dMarginal = (c.m_dA - dPrevious) * 1e9 / static_cast<double>(nCount - nPrevious);
+            const double dMarginalCpu = (c.m_dCpuA - dPreviousCpu) * 1e9 / static_cast<double>(nCount - nPrevious);
+            vMarginal.push_back(dMarginal);
+            vMarginalCpu.push_back(dMarginalCpu);
+            std::printf(", %6.0f ns for each one added (CPU %6.0f ns)", dMarginal, dMarginalCpu);
+        }
+        std::printf("\n");
+        dPrevious = c.m_dA;
+        dPreviousCpu = c.m_dCpuA;
+        nPrevious = nCount;
+    }
+    const auto spread = [](const std::vector<double>& values) {
+        const auto [itMin, itMax] = std::minmax_element(values.begin(), values.end());
+        return (*itMax / *itMin - 1.0) * 100.0;
+    };
+    std::printf("  cost of each one added varies by %.0f%% across the series, its CPU by %.0f%% (target 30%%)\n",
+                spread(vMarginal), spread(vMarginalCpu));
+}
+
+void PeakMemory(const std::string& strCheck) {
+    const fs::path dir = SizedWorkspace(65535, kClosedLines);
+    const double dLimit = 1.2 * Mib(InputBytes(dir)) + 30.0;
+    for (const bool bJson : {false, true}) {
+        std::vector<std::string> command = {strCheck, "0412.out"};
+        if (bJson) {
+            command.insert(command.begin() + 1, "--json");
+        }
+        long nPeakKb = 0;
+        for (int i = 0; i < 3; ++i) {
+            nPeakKb = std::max(nPeakKb, Run(dir, command).m_nPeakKb);
+        }
+        std::printf("peak memory, %s mode: %.1f MiB (payment file and directories %.1f MiB, limit %.1f MiB)\n",
+                    bJson ? "JSON" : "text", static_cast<double>(nPeakKb) / 1024.0, Mib(InputBytes(dir)), dLimit);
+    }
+}
+
+}  // namespace
+
+// An arrange-check program given as the argument is measured instead of the one built here: an
+// earlier build, for a figure before and after a change.
+int main(int argc, char** argv) {
+    const std::string strCheck = argc > 1 ? argv[1] : ARRANGE_CHECK_PATH;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    WholeProcess(strCheck);
+    Growth(strCheck, "records", {{1000, kClosedLines}, {65535, kClosedLines}, {262144, kClosedLines}, {1048576, kClosedLines}}, true);
+    Growth(strCheck, "closed-account lines", {{1000, 1000}, {1000, 100000}, {1000, 1000000}}, false);
+    PeakMemory(strCheck);
+    return 0;
+}
