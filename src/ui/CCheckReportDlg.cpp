@@ -54,6 +54,9 @@ void CCheckReportDlg::SetMessages(const std::vector<CArrangeSession::CLineMessag
     m_pEntries->addTopLevelItems(items);
     m_pEntries->resizeColumnToContents(LineColumn);
     m_pEntries->resizeColumnToContents(CaptionColumn);
+    // A text wider than the window scrolls instead of ending in an ellipsis; a narrower one
+    // still fills the window, the last column stretching over the rest.
+    m_pEntries->resizeColumnToContents(TextColumn);
     if (!items.isEmpty())
         m_pEntries->setCurrentItem(items.constFirst());
 }

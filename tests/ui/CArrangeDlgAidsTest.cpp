@@ -9,6 +9,8 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolTip>
 #include <QTreeWidget>
 
@@ -122,6 +124,7 @@ private slots:
     void summaryFollowsTheList();
     void checkReportFromMenu();
     void listModeShowsOneReportAndNoBoxes();
+    void reportShowsLongMessagesWhole();
     void listModeFromSettingsAtOnce();
     void findWithCtrlFAndF3();
     void dragMovesLikeTheNumberDialog();
@@ -283,6 +286,34 @@ void CArrangeDlgAidsTest::listModeShowsOneReportAndNoBoxes() {
     window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0413.out");
     window.Button("m_btnLoadNewFile")->click();
     QCOMPARE(Report(window)->EntryCount(), 0);
+}
+
+// A message wider than the report's window is shown whole, with a scroll bar, not cut short with
+// an ellipsis: the end of a directory message names what was missing and where.
+void CArrangeDlgAidsTest::reportShowsLongMessagesWhole() {
+    CCheckReportDlg report(nullptr);
+    const std::string strLong =
+        "Балансовый счет \"99998\" в счете получателя отсутствует в списке балансовых счетов! Строка № 23";
+    report.SetMessages({{8, CMessage{"Неверный ключ в счете получателя ! Строка № 8", "Неверный счет",
+                                     EMessageIcon::Warning, EMessageButtons::Ok}},
+                        {23, CMessage{strLong + strLong, "Неверный счет", EMessageIcon::Warning,
+                                      EMessageButtons::Ok}}});
+    report.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&report));
+    QTreeWidget* pTree = report.findChild<QTreeWidget*>();
+    // An item's text stands between margins of the focus frame's width and one pixel each side.
+    const int nMargins = 2 * (pTree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, pTree) + 1);
+    const int nTextWidth = pTree->fontMetrics().horizontalAdvance(pTree->topLevelItem(1)->text(2));
+    QVERIFY(nTextWidth > pTree->viewport()->width());
+    QVERIFY(pTree->columnWidth(2) >= nTextWidth + nMargins);
+    QVERIFY(pTree->horizontalScrollBar()->maximum() > 0);
+
+    // Short messages leave the text column filling the window, as before.
+    report.SetMessages({{8, CMessage{"Неверный ключ в счете получателя ! Строка № 8", "Неверный счет",
+                                     EMessageIcon::Warning, EMessageButtons::Ok}}});
+    QCoreApplication::processEvents();
+    QCOMPARE(pTree->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(pTree->columnWidth(0) + pTree->columnWidth(1) + pTree->columnWidth(2) >= pTree->viewport()->width());
 }
 
 // The settings dialog's check box takes effect for the next load, and is written to the file.
