@@ -1,11 +1,11 @@
 // Runs the arrange-check program end to end in fixture start-up directories.
+#include "support/CRunProgram.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,27 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CRun {
-    std::string m_strOut;
-    int m_nStatus;
-};
+using CRun = CProgramRun;
 
-// Runs the checker with strArgs in strDir; standard error joins standard output.
+// Runs the checker with strArgs in dir; standard error joins standard output inside the group, so
+// the helper's own capture of standard error stays empty.
 CRun RunChecker(const fs::path& dir, const std::string& strArgs) {
-    const std::string strCommand = "cd '" + dir.string() + "' && '" ARRANGE_CHECK_PATH "' " + strArgs + " 2>&1";
-    std::FILE* pPipe = ::popen(strCommand.c_str(), "r");
-    CRun run{"", -1};
-    if (pPipe == nullptr) {
-        return run;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t nRead;
-    while ((nRead = std::fread(buffer.data(), 1, buffer.size(), pPipe)) > 0) {
-        run.m_strOut.append(buffer.data(), nRead);
-    }
-    const int nWait = ::pclose(pPipe);
-    run.m_nStatus = WIFEXITED(nWait) ? WEXITSTATUS(nWait) : -1;
-    return run;
+    return RunProgram(dir, "{ '" ARRANGE_CHECK_PATH "' " + strArgs + " 2>&1; }");
 }
 
 const fs::path kWorkspace = fs::path(ARRANGE_TEST_DATA_DIR) / "workspace";
