@@ -6,15 +6,25 @@
 
 std::string DocumentSummary(const CDocumentSet& documents) {
     CAmountTotal total;
-    int nMarked = 0;
     for (int nRow = 0; nRow < documents.RowCount(); ++nRow) {
         total.Add(FieldText(documents.Record(nRow), EField::Amount));
-        nMarked += documents.IsFailed(nRow) ? 1 : 0;
     }
-    std::string strText = "Документов: " + std::to_string(documents.RowCount()) +
-                          ", отмечено: " + std::to_string(nMarked) + ", сумма: " + total.Text();
+    return SummaryText(documents.RowCount(), MarkedCount(documents), total);
+}
+
+std::string SummaryText(int nDocuments, int nMarked, const CAmountTotal& total) {
+    std::string strText = "Документов: " + std::to_string(nDocuments) + ", отмечено: " + std::to_string(nMarked) +
+                          ", сумма: " + total.Text();
     if (total.SkippedCount() > 0) {
         strText += " (без " + std::to_string(total.SkippedCount()) + " сумм, которые не являются числом)";
     }
     return strText;
+}
+
+int MarkedCount(const CDocumentSet& documents) {
+    int nMarked = 0;
+    for (int nRow = 0; nRow < documents.RowCount(); ++nRow) {
+        nMarked += documents.IsFailed(nRow) ? 1 : 0;
+    }
+    return nMarked;
 }

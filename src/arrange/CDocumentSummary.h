@@ -2,6 +2,7 @@
 
 #include <string>
 
+class CAmountTotal;
 class CDocumentSet;
 
 // The line at the foot of the main window about the list as it stands: "Документов: 12,
@@ -9,3 +10,10 @@ class CDocumentSet;
 // apostrophes; amount fields that are not numbers are left out of it and counted after it:
 // " (без 2 сумм, которые не являются числом)".
 std::string DocumentSummary(const CDocumentSet& documents);
+
+// The same line from counts and a total already made (the command-line checker adds the amounts
+// up while it loads).
+std::string SummaryText(int nDocuments, int nMarked, const CAmountTotal& total);
+
+// How many rows are marked as failing a check.
+int MarkedCount(const CDocumentSet& documents);

@@ -6,6 +6,7 @@
 //
 // Exit status: 0 when no record is marked and the file ends with a whole line, 1 otherwise, 2 when
 // the file cannot be opened or the arguments are wrong.
+#include "arrange/CDocumentSummary.h"
 #include "session/CArrangeSession.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CCodePage866.h"
@@ -56,14 +57,6 @@ void PrintMessage(const CNumberedMessage& message) {
     std::cout << "[" << ShownCaption(message.m_msg, kAppName) << "] " << TerminalText(message.m_msg.m_strText) << "\n";
 }
 
-int MarkedCount(const CDocumentSet& documents) {
-    int nMarked = 0;
-    for (int i = 0; i < documents.RowCount(); ++i) {
-        nMarked += documents.IsFailed(i) ? 1 : 0;
-    }
-    return nMarked;
-}
-
 // The file's own messages: the unterminated last line, if any.
 std::vector<CNumberedMessage> FileMessages(const CArrangeSession& session) {
     std::vector<CNumberedMessage> messages;
@@ -84,13 +77,7 @@ void PrintText(const std::vector<CNumberedMessage>& startup, const CArrangeSessi
         PrintMessage(message);
     }
     const CDocumentSet& documents = session.Documents();
-    const CAmountTotal& total = session.LoadTotal();
-    std::cout << "Документов: " << documents.RowCount() << ", отмечено: " << MarkedCount(documents)
-              << ", сумма: " << total.Text();
-    if (total.SkippedCount() > 0) {
-        std::cout << " (без " << total.SkippedCount() << " сумм, которые не являются числом)";
-    }
-    std::cout << "\n";
+    std::cout << SummaryText(documents.RowCount(), MarkedCount(documents), session.LoadTotal()) << "\n";
 }
 
 nlohmann::ordered_json MessageJson(const CMessage& msg) {
