@@ -89,9 +89,22 @@ std::optional<std::string> ReadAll(int fd) {
     return strBytes;
 }
 
-// The whole file; none when it is missing or cannot be read.
+// Opens path only when it is a regular file: a FIFO, a device or a folder fails at once (EINVAL
+// for one that exists), so no read waits for a peer or runs on without end.
+int OpenRegular(const fs::path& path, int nFlags) {
+    const int fd = ::open(path.c_str(), nFlags | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// The whole file; none when it is missing, not a regular file or cannot be read.
 std::optional<std::string> ReadFileBytes(const fs::path& path) {
-    const CFile file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const CFile file(OpenRegular(path, O_RDONLY));
     return file ? ReadAll(file.Fd()) : std::nullopt;
 }
 
@@ -243,7 +256,7 @@ std::error_code CPrivateProfile::Write(std::string_view strSection, std::string_
         }
     }
     // A file that may not be written stays as it is, as it would on Windows.
-    const CFile file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    const CFile file(OpenRegular(path, O_RDWR));
     if (!file) {
         return errno == ENOENT ? CreateFile(path, Edited("", strSection, strKey, strValue)) : LastError();
     }

@@ -31,15 +31,15 @@ std::error_code LastError() {
 }
 
 // The lock file, opened for writing where this user may, else for reading (flock needs either);
-// the settings file itself when the lock file cannot be had at all.
+// the settings file itself when the lock file cannot be had at all. Never waits for a FIFO's peer.
 int OpenLockCarrier(const std::string& strSettingsPath) {
     const std::string strLockPath = CSettingsLock::LockPath(strSettingsPath);
-    int fd = ::open(strLockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    int fd = ::open(strLockPath.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        fd = ::open(strLockPath.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(strLockPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
     if (fd < 0) {
-        fd = ::open(strSettingsPath.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(strSettingsPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     }
     return fd;
 }

@@ -293,3 +293,25 @@ TEST_F(ProfileWrite, WriteThroughALinkEditsItsTarget) {
 }
 
 }  // namespace
+
+namespace {
+
+// A settings file that is a FIFO or a device is no settings file: reads give the defaults and a
+// write is refused at once, without waiting for a peer or reading without end.
+TEST(ProfileNotRegular, FifoAndDeviceReadAsMissingAndRefuseWrites) {
+    CTempFolder folder;
+    const std::string strFifo = folder.File("Dolmant.ini");
+    ASSERT_EQ(::mkfifo(strFifo.c_str(), 0666), 0);
+    for (const std::string& strPath : {strFifo, std::string("/dev/zero")}) {
+        CPrivateProfile ini(strPath);
+        EXPECT_EQ(ini.GetString("Dolmant", "ExtToKonva", "ban", 916), "ban") << strPath;
+        EXPECT_EQ(ini.GetInt("Dolmant", "ElectrNumber", 1), 1) << strPath;
+    }
+    CPrivateProfile fifo(strFifo);
+    EXPECT_EQ(fifo.Write("Dolmant", "ElectrNumber", "5").value(), EINVAL);
+    struct stat info {};
+    ASSERT_EQ(::stat(strFifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+}  // namespace
