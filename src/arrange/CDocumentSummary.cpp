@@ -1,20 +1,27 @@
 #include "arrange/CDocumentSummary.h"
 
 #include "arrange/CDocumentSet.h"
-#include "records/CAmountTotal.h"
 #include "records/CRecordLayout.h"
 
 std::string DocumentSummary(const CDocumentSet& documents) {
+    return SummaryText(documents.RowCount(), MarkedCount(documents), AmountTotal(documents));
+}
+
+std::string SummaryText(int nDocuments, int nMarked, const CAmountTotal& total) {
+    return "Документов: " + std::to_string(nDocuments) + ", отмечено: " + std::to_string(nMarked) +
+           ", сумма: " + AmountText(total);
+}
+
+CAmountTotal AmountTotal(const CDocumentSet& documents) {
     CAmountTotal total;
     for (int nRow = 0; nRow < documents.RowCount(); ++nRow) {
         total.Add(FieldText(documents.Record(nRow), EField::Amount));
     }
-    return SummaryText(documents.RowCount(), MarkedCount(documents), total);
+    return total;
 }
 
-std::string SummaryText(int nDocuments, int nMarked, const CAmountTotal& total) {
-    std::string strText = "Документов: " + std::to_string(nDocuments) + ", отмечено: " + std::to_string(nMarked) +
-                          ", сумма: " + total.Text();
+std::string AmountText(const CAmountTotal& total) {
+    std::string strText = total.Text();
     if (total.SkippedCount() > 0) {
         strText += " (без " + std::to_string(total.SkippedCount()) + " сумм, которые не являются числом)";
     }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "records/CAmountTotal.h"
+
 #include <string>
 
-class CAmountTotal;
 class CDocumentSet;
 
 // The line at the foot of the main window about the list as it stands: "Документов: 12,
@@ -14,6 +15,12 @@ std::string DocumentSummary(const CDocumentSet& documents);
 // The same line from counts and a total already made (the command-line checker adds the amounts
 // up while it loads).
 std::string SummaryText(int nDocuments, int nMarked, const CAmountTotal& total);
+
+// The exact total of the amount fields of every row.
+CAmountTotal AmountTotal(const CDocumentSet& documents);
+// The total as the summary shows it: "7'123'456.78", and after it the count of amount fields that
+// are not numbers, when there are any.
+std::string AmountText(const CAmountTotal& total);
 
 // How many rows are marked as failing a check.
 int MarkedCount(const CDocumentSet& documents);

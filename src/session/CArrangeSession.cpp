@@ -1,6 +1,7 @@
 #include "session/CArrangeSession.h"
 
 #include "session/CSaveJournal.h"
+#include "arrange/CDocumentSummary.h"
 #include "settings/IProfileStore.h"
 #include "settings/CSettingsKeys.h"
 #include "settings/CSettingsLock.h"
@@ -180,7 +181,7 @@ bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& si
     if (!CheckFile(strPath, sink)) {
         return false;
     }
-    LearnPathOut(strPath);
+    LearnPathOut();
     return true;
 }
 
@@ -210,12 +211,11 @@ bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& s
 }
 
 // The folder of payment files is learned from the first file loaded while the setting is empty.
-void CArrangeSession::LearnPathOut(const std::string& strPath) {
+void CArrangeSession::LearnPathOut() {
     if (!m_values.m_strPathOut.empty()) {
         return;
     }
-    std::error_code error;
-    m_values.m_strPathOut = FolderOf(std::filesystem::absolute(strPath, error).string());
+    m_values.m_strPathOut = m_strOutDir;
     WriteSetting(m_settings, kKeyPathOut, m_values.m_strPathOut);
 }
 
@@ -282,13 +282,9 @@ CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<st
 
 void CArrangeSession::AddToJournal(const CArrangedFile& file, const std::vector<std::string_view>& records,
                                    int nFirstNumber, std::vector<CMessage>& messages) const {
-    CAmountTotal total;
-    for (const std::string_view record : records) {
-        total.Add(FieldText(record, EField::Amount));
-    }
     const CJournalEntry entry{std::time(nullptr), LoginName(), m_strPayPath, file.Target().string(),
                               records.size(), nFirstNumber, NextElectrNumber(nFirstNumber, records.size() - 1),
-                              total.Text(), file.Sha256()};
+                              AmountTotal(m_documents).Text(), file.Sha256()};
     const std::string strJournal = m_strStartDir + kJournalFileName;
     if (const std::error_code error = AppendJournalLine(strJournal, FormatJournalLine(entry))) {
         messages.push_back({"Файл сохранён, но не записан в журнал сохранений " + strJournal + "\n" + error.message(),

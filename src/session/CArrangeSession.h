@@ -124,7 +124,7 @@ private:
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
     bool ReadRecords(const std::string& strPath, CLoad& load) const;
-    void LearnPathOut(const std::string& strPath);
+    void LearnPathOut();
     int NumberToUse() const;
     ESaveResult SaveUnderLock(const std::vector<std::string_view>& records, std::vector<CMessage>& messages);
     void AddToJournal(const CArrangedFile& file, const std::vector<std::string_view>& records, int nFirstNumber,

@@ -1,9 +1,8 @@
 #include "ui/CRegisterPrinter.h"
 
 #include "arrange/CDocumentSet.h"
-#include "records/CAmountTotal.h"
+#include "arrange/CDocumentSummary.h"
 #include "records/CCodePage866.h"
-#include "records/CRecordLayout.h"
 #include "ui/CDocumentListModel.h"
 
 #include <QCoreApplication>
@@ -160,13 +159,8 @@ QStringList RowCells(const CDocumentSet& documents, int nRow) {
 }
 
 QStringList TotalLines(const CDocumentSet& documents) {
-    CAmountTotal total;
-    for (int nRow = 0; nRow < documents.RowCount(); ++nRow)
-        total.Add(FieldText(documents.Record(nRow), EField::Amount));
-    QString strTotal = QString::fromUtf8("Сумма: ") + QString::fromStdString(total.Text());
-    if (total.SkippedCount() > 0)
-        strTotal += QString::fromUtf8(" (без %1 сумм, которые не являются числом)").arg(total.SkippedCount());
-    return {QString::fromUtf8("Документов: %1").arg(documents.RowCount()), strTotal};
+    return {QString::fromUtf8("Документов: %1").arg(documents.RowCount()),
+            QString::fromUtf8("Сумма: ") + QString::fromStdString(AmountText(AmountTotal(documents)))};
 }
 
 }  // namespace
