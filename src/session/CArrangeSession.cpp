@@ -148,35 +148,6 @@ std::string CArrangeSession::LoadFilterDescription() const {
     return "Файлы отправки (*." + m_values.m_strExtFromRs + ")";
 }
 
-// The file is read whole into one block and every record checked where it lies; the set then
-// keeps the block. A record adds to the heap only when it fails a check.
-bool CArrangeSession::ReadRecords(const std::string& strPath, CLoad& load) const {
-    CLoadedRecords& records = load.m_records;
-    if (ReadRegularFile(strPath, records.m_bytes) != EReadResult::Read) {
-        return false;
-    }
-    const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
-    const std::string_view bytes = records.m_bytes.View();
-    std::size_t nStart = 0;
-    while (const std::size_t nLength = RecordLength(bytes.substr(nStart))) {
-        const std::string_view record = bytes.substr(nStart, nLength);
-        const int nLine = static_cast<int>(records.m_vFailed.size()) + 1;
-        const std::vector<CMessage> recordMessages = checks.Check(record, nLine);
-        for (const CMessage& msg : recordMessages) {
-            load.m_vMessages.push_back({nLine, msg});
-        }
-        load.m_total.Add(FieldText(record, EField::Amount));
-        nStart += nLength;
-        records.m_vStarts.push_back(nStart);
-        records.m_vFailed.push_back(recordMessages.empty() ? 0 : 1);
-    }
-    if (nStart < bytes.size()) {
-        const int nLine = static_cast<int>(records.m_vFailed.size()) + 1;
-        load.m_unterminatedLine = CLineMessage{nLine, UnterminatedLineMessage(nLine)};
-    }
-    return true;
-}
-
 bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& sink) {
     if (!CheckFile(strPath, sink)) {
         return false;
@@ -186,21 +157,43 @@ bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& si
 }
 
 bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& sink) {
-    CLoad load;
-    if (!ReadRecords(strPath, load)) {
+    CByteBlock bytes;
+    const EReadResult read = ReadRegularFile(strPath, bytes);
+    return CheckRead(strPath, read, std::move(bytes), sink);
+}
+
+bool CArrangeSession::CheckFile(CFileReadAhead& file, const MessageSink& sink) {
+    CByteBlock bytes;
+    const EReadResult read = file.Take(bytes);
+    return CheckRead(file.Path(), read, std::move(bytes), sink);
+}
+
+// The file is read whole into one block and every record checked where it lies; the set then
+// keeps the block. A record adds to the heap only when it fails a check.
+bool CArrangeSession::CheckRead(const std::string& strPath, EReadResult read, CByteBlock bytes,
+                                const MessageSink& sink) {
+    if (read != EReadResult::Read) {
         sink(CannotOpenMessage(strPath), 0);
         return false;
     }
+    CLoadedRecords records;
+    records.m_bytes = std::move(bytes);
+    const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
+    CRecordScan scan = ScanRecords(checks, records, SplitPoint(records.m_bytes.Size()));
     m_strOutBase = FileTitle(strPath);
     std::error_code error;
     m_strPayPath = std::filesystem::absolute(strPath, error).string();
     m_strOutDir = FolderOf(m_strPayPath);
-    m_documents.Load(std::move(load.m_records));
+    const bool bUnterminated = scan.m_nEnd < records.m_bytes.Size();
+    m_documents.Load(std::move(records));
     m_documents.SetCurRow(0);
     m_nLoadedCount = m_documents.RowCount();
-    m_vLoadMessages = std::move(load.m_vMessages);
-    m_unterminatedLine = std::move(load.m_unterminatedLine);
-    m_loadTotal = load.m_total;
+    m_vLoadMessages = std::move(scan.m_vMessages);
+    m_unterminatedLine.reset();
+    if (bUnterminated) {
+        m_unterminatedLine = CLineMessage{m_nLoadedCount + 1, UnterminatedLineMessage(m_nLoadedCount + 1)};
+    }
+    m_loadTotal = scan.m_total;
     for (const CLineMessage& message : m_vLoadMessages) {
         sink(message.m_msg, message.m_nLine);
     }
