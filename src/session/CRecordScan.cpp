@@ -10,8 +10,9 @@
 
 namespace {
 
-// Below this a second thread costs more than it saves.
-constexpr std::size_t kSplitBytes = std::size_t{1} << 20;
+// Starting the second thread and waking its core costs about a tenth of a millisecond; below a few
+// megabytes that is more than it saves.
+constexpr std::size_t kSplitBytes = std::size_t{4} << 20;
 
 // A run of records checked in order, from m_nEnd on.
 struct CPart {
@@ -67,10 +68,10 @@ void AppendPart(const CRecordChecks& checks, std::string_view bytes, const CPart
     first.m_total.Add(second.m_total);
 }
 
-// The second thread starts at the first line end found from nSplitFrom. The first part's own
-// records end exactly there in a well-formed file; when one of them runs past it (a stray CR or an
-// LF before the CR near the split), the second thread's work is dropped and the first part goes
-// on alone.
+// The second thread starts at the first line end after a CR found from nSplitFrom. That is the end
+// of a record in any file: the record running over nSplitFrom ends there, or ends before that CR
+// and the next one ends there. The first part's own scan must end on it too before the halves are
+// joined; should it not, the second thread's work is dropped and the first part goes on alone.
 void CheckParts(const CRecordChecks& checks, std::string_view bytes, std::size_t nSplitFrom, CPart& first) {
     const std::size_t nBoundary =
         nSplitFrom < bytes.size() ? nSplitFrom + RecordLength(bytes.substr(nSplitFrom)) : bytes.size();
