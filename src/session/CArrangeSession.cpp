@@ -1,5 +1,6 @@
 #include "session/CArrangeSession.h"
 
+#include "session/CFileReadAhead.h"
 #include "settings/CSettingsKeys.h"
 #include "records/CRecordChecks.h"
 #include "records/CRecordWriter.h"

@@ -2,7 +2,6 @@
 
 #include "records/CAmountTotal.h"
 #include "records/CMessage.h"
-#include "session/CFileReadAhead.h"
 #include "session/CRecordScan.h"
 #include "session/CSendExe.h"
 #include "settings/CPrivateProfile.h"
@@ -18,6 +17,7 @@
 #include <vector>
 
 class CArrangedFile;
+class CFileReadAhead;
 class IProfileStore;
 
 // Everything the main window holds that needs no window: the settings read at start, the
