@@ -38,6 +38,12 @@ void CAmountTotal::Add(std::string_view field) {
     m_nPending += nValue;
 }
 
+void CAmountTotal::Add(const CAmountTotal& other) {
+    AddDigits(other.m_strKopecks);
+    AddDigits(std::to_string(other.m_nPending));
+    m_nSkipped += other.m_nSkipped;
+}
+
 void CAmountTotal::FlushPending() {
     AddDigits(std::to_string(m_nPending));
     m_nPending = 0;

@@ -10,6 +10,8 @@
 class CAmountTotal {
 public:
     void Add(std::string_view field);
+    // Adds another total, its skipped fields included: the total of its fields added after these.
+    void Add(const CAmountTotal& other);
     // Roubles in groups of three with apostrophes, a point and the kopecks: 1'234.56.
     std::string Text() const;
     std::size_t SkippedCount() const { return m_nSkipped; }

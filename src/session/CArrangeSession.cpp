@@ -1,21 +1,11 @@
 #include "session/CArrangeSession.h"
 
-#include "session/CSaveJournal.h"
-#include "arrange/CDocumentSummary.h"
-#include "settings/IProfileStore.h"
+#include "session/CFileReadAhead.h"
 #include "settings/CSettingsKeys.h"
-#include "settings/CSettingsLock.h"
-#include "records/CAmountTotal.h"
 #include "records/CRecordChecks.h"
-#include "records/CRecordLayout.h"
-#include "records/CRecordReader.h"
 #include "records/CRecordWriter.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -148,35 +138,6 @@ std::string CArrangeSession::LoadFilterDescription() const {
     return "Файлы отправки (*." + m_values.m_strExtFromRs + ")";
 }
 
-// The file is read whole into one block and every record checked where it lies; the set then
-// keeps the block. A record adds to the heap only when it fails a check.
-bool CArrangeSession::ReadRecords(const std::string& strPath, CLoad& load) const {
-    CLoadedRecords& records = load.m_records;
-    if (ReadRegularFile(strPath, records.m_bytes) != EReadResult::Read) {
-        return false;
-    }
-    const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
-    const std::string_view bytes = records.m_bytes.View();
-    std::size_t nStart = 0;
-    while (const std::size_t nLength = RecordLength(bytes.substr(nStart))) {
-        const std::string_view record = bytes.substr(nStart, nLength);
-        const int nLine = static_cast<int>(records.m_vFailed.size()) + 1;
-        const std::vector<CMessage> recordMessages = checks.Check(record, nLine);
-        for (const CMessage& msg : recordMessages) {
-            load.m_vMessages.push_back({nLine, msg});
-        }
-        load.m_total.Add(FieldText(record, EField::Amount));
-        nStart += nLength;
-        records.m_vStarts.push_back(nStart);
-        records.m_vFailed.push_back(recordMessages.empty() ? 0 : 1);
-    }
-    if (nStart < bytes.size()) {
-        const int nLine = static_cast<int>(records.m_vFailed.size()) + 1;
-        load.m_unterminatedLine = CLineMessage{nLine, UnterminatedLineMessage(nLine)};
-    }
-    return true;
-}
-
 bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& sink) {
     if (!CheckFile(strPath, sink)) {
         return false;
@@ -186,21 +147,43 @@ bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& si
 }
 
 bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& sink) {
-    CLoad load;
-    if (!ReadRecords(strPath, load)) {
+    CByteBlock bytes;
+    const EReadResult read = ReadRegularFile(strPath, bytes);
+    return CheckRead(strPath, read, std::move(bytes), sink);
+}
+
+bool CArrangeSession::CheckFile(CFileReadAhead& file, const MessageSink& sink) {
+    CByteBlock bytes;
+    const EReadResult read = file.Take(bytes);
+    return CheckRead(file.Path(), read, std::move(bytes), sink);
+}
+
+// The file is read whole into one block and every record checked where it lies; the set then
+// keeps the block. A record adds to the heap only when it fails a check.
+bool CArrangeSession::CheckRead(const std::string& strPath, EReadResult read, CByteBlock bytes,
+                                const MessageSink& sink) {
+    if (read != EReadResult::Read) {
         sink(CannotOpenMessage(strPath), 0);
         return false;
     }
+    CLoadedRecords records;
+    records.m_bytes = std::move(bytes);
+    const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
+    CRecordScan scan = ScanRecords(checks, records, SplitPoint(records.m_bytes.Size()));
     m_strOutBase = FileTitle(strPath);
     std::error_code error;
     m_strPayPath = std::filesystem::absolute(strPath, error).string();
     m_strOutDir = FolderOf(m_strPayPath);
-    m_documents.Load(std::move(load.m_records));
+    const bool bUnterminated = scan.m_nEnd < records.m_bytes.Size();
+    m_documents.Load(std::move(records));
     m_documents.SetCurRow(0);
     m_nLoadedCount = m_documents.RowCount();
-    m_vLoadMessages = std::move(load.m_vMessages);
-    m_unterminatedLine = std::move(load.m_unterminatedLine);
-    m_loadTotal = load.m_total;
+    m_vLoadMessages = std::move(scan.m_vMessages);
+    m_unterminatedLine.reset();
+    if (bUnterminated) {
+        m_unterminatedLine = CLineMessage{m_nLoadedCount + 1, UnterminatedLineMessage(m_nLoadedCount + 1)};
+    }
+    m_loadTotal = scan.m_total;
     for (const CLineMessage& message : m_vLoadMessages) {
         sink(message.m_msg, message.m_nLine);
     }
@@ -221,93 +204,6 @@ void CArrangeSession::LearnPathOut() {
 
 std::string CArrangeSession::OutputPath() const {
     return m_strOutDir + OutputFileName(m_strOutBase, m_values.m_strExtToKonva);
-}
-
-CArrangeSession::ESaveResult CArrangeSession::Save(const MessageSink& sink) {
-    if (m_documents.RowCount() == 0) {
-        return ESaveResult::NothingToSave;
-    }
-    std::vector<CMessage> messages;
-    const ESaveResult result = SaveUnderLock(RecordsInOrder(m_documents), messages);
-    if (result == ESaveResult::Saved) {
-        StoreLastArrangement(messages);
-    }
-    for (const CMessage& msg : messages) {
-        sink(msg, 0);
-    }
-    return result;
-}
-
-// The counter as another copy of the program may have left it. On the day this session started
-// for, it never goes below the numbers this session has used itself.
-int CArrangeSession::NumberToUse() const {
-    const int nStored = ReadSetting(m_settings, kKeyElectrNumber);
-    return ReadSetting(m_settings, kKeyDay) == m_nStartDay ? std::max(nStored, m_nElectrNumber) : nStored;
-}
-
-CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<std::string_view>& records,
-                                                            std::vector<CMessage>& messages) {
-    const auto failed = [&messages](ESaveResult result, CMessage msg) {
-        messages.push_back(std::move(msg));
-        return result;
-    };
-    const auto outputFailed = [&](const std::error_code& error) {
-        return failed(ESaveResult::OutputFailed,
-                      CannotWriteOutputMessage(OutputFileName(m_strOutBase, m_values.m_strExtToKonva), OutputPath(), error));
-    };
-    const CSettingsLock lock(m_settings.Path());
-    if (lock.Error()) {
-        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(m_settings.Path(), lock.Error()));
-    }
-    const int nFirstNumber = NumberToUse();
-    CArrangedFile file(OutputPath());
-    std::error_code error = file.Open();
-    if (error || (error = file.Write(records, nFirstNumber))) {
-        return outputFailed(error);
-    }
-    const int nNextNumber = NextElectrNumber(nFirstNumber, records.size());
-    error = m_settings.Write(kKeyElectrNumber.m_strSection, kKeyElectrNumber.m_strKey, std::to_string(nNextNumber));
-    if (error) {
-        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(m_settings.Path(), error));
-    }
-    m_nElectrNumber = nNextNumber;
-    PassSaveStep(ESaveStep::NumbersReserved);
-    if ((error = file.Commit())) {
-        return outputFailed(error);  // the numbers stored stay spent: a gap, never a repeat
-    }
-    PassSaveStep(ESaveStep::FileCommitted);
-    AddToJournal(file, records, nFirstNumber, messages);
-    return ESaveResult::Saved;
-}
-
-void CArrangeSession::AddToJournal(const CArrangedFile& file, const std::vector<std::string_view>& records,
-                                   int nFirstNumber, std::vector<CMessage>& messages) const {
-    const CJournalEntry entry{std::time(nullptr), LoginName(), m_strPayPath, file.Target().string(),
-                              records.size(), nFirstNumber, NextElectrNumber(nFirstNumber, records.size() - 1),
-                              AmountTotal(m_documents).Text(), file.Sha256()};
-    const std::string strJournal = m_strStartDir + kJournalFileName;
-    if (const std::error_code error = AppendJournalLine(strJournal, FormatJournalLine(entry))) {
-        messages.push_back({"Файл сохранён, но не записан в журнал сохранений " + strJournal + "\n" + error.message(),
-                            "", EMessageIcon::Warning, EMessageButtons::Ok});
-    }
-}
-
-// Only the replay of this arrangement is lost when the profile cannot keep it.
-void CArrangeSession::StoreLastArrangement(std::vector<CMessage>& messages) {
-    const bool bActions =
-        m_profile.WriteString(kProfileSection, kProfileLastActions, FormatLastActions(m_documents.ActionLog()));
-    const bool bCount = m_profile.WriteInt(kProfileSection, kProfileLastNumDocs, m_nLoadedCount);
-    if (!bActions || !bCount) {
-        messages.push_back({"Файл сохранён, но расстановка не записана в профиль пользователя: повторить её "
-                            "при следующей загрузке будет нельзя.",
-                            "", EMessageIcon::Warning, EMessageButtons::Ok});
-    }
-}
-
-void CArrangeSession::PassSaveStep(ESaveStep step) const {
-    if (m_saveStepObserver) {
-        m_saveStepObserver(step);
-    }
 }
 
 std::optional<CArrangeSession::CNotification> CArrangeSession::Notification(const std::string& strSendExePath) const {

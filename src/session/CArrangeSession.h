@@ -2,6 +2,7 @@
 
 #include "records/CAmountTotal.h"
 #include "records/CMessage.h"
+#include "session/CRecordScan.h"
 #include "session/CSendExe.h"
 #include "settings/CPrivateProfile.h"
 #include "settings/CStartupSettings.h"
@@ -16,6 +17,7 @@
 #include <vector>
 
 class CArrangedFile;
+class CFileReadAhead;
 class IProfileStore;
 
 // Everything the main window holds that needs no window: the settings read at start, the
@@ -27,10 +29,7 @@ public:
     // A message for the operator; nLine is the record's line number, 0 for other messages.
     using MessageSink = std::function<void(const CMessage& msg, int nLine)>;
     // A check message of the last load with the line number of its record.
-    struct CLineMessage {
-        int m_nLine;
-        CMessage m_msg;
-    };
+    using CLineMessage = ::CLineMessage;
 
     explicit CArrangeSession(IProfileStore& profile);
 
@@ -56,6 +55,8 @@ public:
     // "Не могу открыть файл ..." and the set, its log, the messages and the output name stay as
     // they were. Writes nothing.
     bool CheckFile(const std::string& strPath, const MessageSink& sink);
+    // The same for a file whose reading began earlier; waits for it to be read.
+    bool CheckFile(CFileReadAhead& file, const MessageSink& sink);
     // The load command: CheckFile, and the first folder loaded from becomes PathOut while that
     // setting is empty.
     bool LoadFile(const std::string& strPath, const MessageSink& sink);
@@ -115,15 +116,9 @@ public:
     bool CheckMessagesAsList() const { return m_values.m_bCheckMessagesAsList; }
 
 private:
-    struct CLoad {
-        CLoadedRecords m_records;
-        std::vector<CLineMessage> m_vMessages;
-        CAmountTotal m_total;
-        std::optional<CLineMessage> m_unterminatedLine;
-    };
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
-    bool ReadRecords(const std::string& strPath, CLoad& load) const;
+    bool CheckRead(const std::string& strPath, EReadResult read, CByteBlock bytes, const MessageSink& sink);
     void LearnPathOut();
     int NumberToUse() const;
     ESaveResult SaveUnderLock(const std::vector<std::string_view>& records, std::vector<CMessage>& messages);

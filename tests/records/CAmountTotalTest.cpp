@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 TEST(AmountTotal, AddsExactlyPastSixtyFourBits) {
     CAmountTotal total;
@@ -26,4 +27,27 @@ TEST(AmountTotal, FieldsThatAreNotNumbersAreLeftOut) {
     total.Add("100");
     EXPECT_EQ(total.Text(), "1.00");
     EXPECT_EQ(total.SkippedCount(), 1u);
+}
+
+// Two totals joined give what one total of all their fields gives, wherever the fields are cut,
+// the pending machine word of either side near its limit included.
+TEST(AmountTotal, JoinedTotalsEqualOneTotalOfAllFields) {
+    const std::vector<std::string> fields = {"999999999999999999", "000000000000000001", "  12A",
+                                             "999999999999999999", "1234567890123456789012", "", "500",
+                                             "999999999999999999", "x"};
+    CAmountTotal whole;
+    for (const std::string& field : fields) {
+        whole.Add(field);
+    }
+    for (std::size_t nCut = 0; nCut <= fields.size(); ++nCut) {
+        CAmountTotal first;
+        CAmountTotal second;
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            (i < nCut ? first : second).Add(fields[i]);
+        }
+        first.Add(second);
+        EXPECT_EQ(first.Text(), whole.Text()) << "cut at " << nCut;
+        EXPECT_EQ(first.SkippedCount(), 2u) << "cut at " << nCut;
+    }
+    EXPECT_EQ(whole.Text(), "12'375'678'901'234'567'895.10");
 }

@@ -1,4 +1,5 @@
 #include "session/CArrangeSession.h"
+#include "session/CFileReadAhead.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CRecordWriter.h"
 #include "records/CSha256.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,6 +209,31 @@ TEST_F(ArrangeSessionTest, OnlyARegularFileIsLoaded) {
             {{"Не могу открыть файл " + strPath, "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 0}};
         EXPECT_EQ(m_seen, expected);
         EXPECT_EQ(m_session.Documents().RowCount(), 1) << strPath;
+    }
+}
+
+// A file read ahead while start-up goes on is checked as one read when it is checked: the same
+// messages, records and total, and the same "cannot open", the set left as it was, for what is no
+// readable regular file.
+TEST_F(ArrangeSessionTest, FileReadAheadIsCheckedAsAFileReadAtOnce) {
+    m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
+    const std::string strFifo = m_folder.File("fifo.out");
+    ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
+    const std::vector<std::string> paths = {
+        WritePayments("0412.out", Record('a', "000000000000000150") + "short\r\n" + Record('b', "50") + "tail"),
+        m_folder.File("missing.out"), strFifo, "/dev/zero", m_folder.Path().string()};
+    for (const std::string& strPath : paths) {
+        m_seen.clear();
+        const bool bAtOnce = m_session.CheckFile(strPath, Sink());
+        const std::vector<CSeen> atOnce = std::exchange(m_seen, {});
+        const std::vector<std::string> records = m_session.Documents().Records();
+        const std::string strTotal = m_session.LoadTotal().Text();
+        m_session.Documents().Clear();
+        CFileReadAhead file(strPath);
+        EXPECT_EQ(m_session.CheckFile(file, Sink()), bAtOnce) << strPath;
+        EXPECT_EQ(m_seen, atOnce) << strPath;
+        EXPECT_EQ(m_session.Documents().Records(), bAtOnce ? records : std::vector<std::string>()) << strPath;
+        EXPECT_EQ(m_session.LoadTotal().Text(), strTotal) << strPath;
     }
 }
 

@@ -8,6 +8,7 @@
 // the file cannot be opened or the arguments are wrong.
 #include "arrange/CDocumentSummary.h"
 #include "session/CArrangeSession.h"
+#include "session/CFileReadAhead.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CCodePage866.h"
 
@@ -178,7 +179,8 @@ int main(int argc, char** argv) {
     if (!(argc == 2 || bJson) || (argc == 2 && std::string(argv[1]).rfind("--", 0) == 0)) {
         return Usage();
     }
-    const std::string strFile = argv[argc - 1];
+    // The payment file is read while the settings and the directories load.
+    CFileReadAhead file(argv[argc - 1]);
 
     std::error_code error;
     std::string strStartDir = std::filesystem::current_path(error).string();
@@ -199,7 +201,7 @@ int main(int argc, char** argv) {
     session.ReadSettings(strStartDir);
     session.WarnEmptyPaths(toStartup);
     session.LoadDirectories(toStartup);
-    if (!session.CheckFile(strFile, onLoad)) {
+    if (!session.CheckFile(file, onLoad)) {
         std::cerr << (failure ? failure->m_strText : std::string()) << "\n";
         Exit(2);
     }

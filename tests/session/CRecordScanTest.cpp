@@ -1,0 +1,97 @@
+#include "session/CRecordScan.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A record of the full length with an amount; it passes every check that runs with no directory.
+std::string Record(char cMark, const std::string& strAmount) {
+    std::string record(212, ' ');
+    record[0] = cMark;
+    record.replace(136, strAmount.size(), strAmount);
+    return record + "\r\n";
+}
+
+struct CScanned {
+    std::vector<std::size_t> m_vStarts;
+    std::vector<std::uint8_t> m_vFailed;
+    std::vector<std::pair<int, CMessage>> m_vMessages;
+    std::string m_strTotal;
+    std::size_t m_nSkipped;
+    std::size_t m_nEnd;
+    bool operator==(const CScanned&) const = default;
+};
+
+class RecordScanTest : public testing::Test {
+protected:
+    CScanned Scan(const std::string& strBytes, std::size_t nSplitFrom) const {
+        CLoadedRecords records;
+        records.m_bytes.Append(strBytes);
+        const CRecordScan scan = ScanRecords(m_checks, records, nSplitFrom);
+        CScanned scanned{records.m_vStarts, records.m_vFailed, {}, scan.m_total.Text(), scan.m_total.SkippedCount(),
+                         scan.m_nEnd};
+        for (const CLineMessage& message : scan.m_vMessages) {
+            scanned.m_vMessages.emplace_back(message.m_nLine, message.m_msg);
+        }
+        return scanned;
+    }
+
+    CDirectories m_directories;
+    CRecordChecks m_checks{m_directories, true, true};
+};
+
+// Split anywhere, the records, their flags, the messages with their line numbers, the total and
+// the end of the last whole record are those of one check in order, in files where a line end
+// found from the split point is no record's end.
+TEST_F(RecordScanTest, SplitAnywhereGivesWhatOneScanInOrderGives) {
+    const std::string strLong = std::string(3000, 'z') + "\r\n";
+    std::string strMany;
+    for (int i = 0; i < 12; ++i) {
+        strMany += i % 5 == 3 ? std::string("short\r\n") : Record(static_cast<char>('a' + i), std::to_string(i * 7 + 1));
+    }
+    const std::vector<std::string> files = {
+        "",
+        Record('a', "5"),
+        Record('a', "5") + "short\r\n",
+        strMany,
+        strMany + "tail without its line end",
+        Record('a', "1") + "stray\rCR\rlines\r\n" + Record('b', "2") + "x\ry\r\n" + Record('c', "3"),
+        Record('a', "1") + "lf\nonly\nlines\n" + Record('b', "2") + "\n\n" + Record('c', "3"),
+        Record('a', "1") + "cr\r\r\n" + Record('b', "2") + "\r\r\r\n" + Record('c', "A3"),
+        Record('a', "1") + "lf before\n\r\n" + Record('b', "2") + "\n\r" + Record('c', "3") + "\r",
+        Record('a', "1") + strLong + Record('b', "999999999999999999") + strLong + Record('c', "999999999999999999"),
+        "no line end at all",
+        "\r\n\r\n\r\n",
+    };
+    for (const std::string& strFile : files) {
+        const CScanned whole = Scan(strFile, kScanWhole);
+        for (std::size_t nSplit = 0; nSplit <= strFile.size() + 1; ++nSplit) {
+            ASSERT_EQ(Scan(strFile, nSplit), whole) << "split from " << nSplit << " in: " << strFile;
+        }
+    }
+}
+
+// What the equal results above stand on: the records are found and checked.
+TEST_F(RecordScanTest, RecordsFlagsMessagesAndTotalOfAFile) {
+    const std::string strFile = Record('a', "150") + "short\r\n" + Record('b', "X") + Record('c', "50") + "tail";
+    const CScanned scanned = Scan(strFile, strFile.size() / 2);
+    EXPECT_EQ(scanned.m_vStarts, (std::vector<std::size_t>{0, 214, 221, 435, 649}));
+    EXPECT_EQ(scanned.m_vFailed, (std::vector<std::uint8_t>{0, 1, 0, 0}));
+    ASSERT_EQ(scanned.m_vMessages.size(), 1u);
+    EXPECT_EQ(scanned.m_vMessages[0].first, 2);
+    EXPECT_NE(scanned.m_vMessages[0].second.m_strText.find("Строка № 2"), std::string::npos);
+    EXPECT_EQ(scanned.m_strTotal, "2.00");
+    EXPECT_EQ(scanned.m_nSkipped, 1u);
+    EXPECT_EQ(scanned.m_nEnd, 649u);
+}
+
+TEST(RecordScanSplitPoint, OnlyABigFileIsSplitAndThenInTheMiddle) {
+    EXPECT_EQ(SplitPoint(0), kScanWhole);
+    EXPECT_EQ(SplitPoint(1000), kScanWhole);
+    EXPECT_EQ(SplitPoint(std::size_t{64} << 20), std::size_t{32} << 20);
+}
+
+}  // namespace
