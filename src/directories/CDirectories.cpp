@@ -105,8 +105,8 @@ public:
         }
     }
 
-    // The number of the first line with the BIC and account; none when no line has them.
-    std::optional<std::uint32_t> Find(std::string_view bic, std::string_view account, const CEntries& entries) const {
+    // The first line with the BIC and account, read; none when no line has them.
+    std::optional<CKeyedLine> Find(std::string_view bic, std::string_view account, const CEntries& entries) const {
         if (m_vSlots.empty() || !PairKey(bic, account)) {
             return std::nullopt;
         }
@@ -116,9 +116,17 @@ public:
             if (nWord == 0) {
                 return std::nullopt;
             }
-            if (SameHash(nWord, nHash) && HasKey(entries[LineOf(nWord)], bic, account)) {
-                return LineOf(nWord);
+            if (SameHash(nWord, nHash)) {
+                if (std::optional<CKeyedLine> line = KeyedLineWith(entries[LineOf(nWord)], bic, account)) {
+                    return line;
+                }
             }
+        }
+    }
+
+    void Prefetch(std::string_view bic, std::string_view account) const {
+        if (!m_vSlots.empty() && PairKey(bic, account)) {
+            __builtin_prefetch(&m_vSlots[Home(PairHash(bic, account))]);
         }
     }
 
@@ -159,9 +167,9 @@ private:
     std::size_t Next(std::size_t nSlot) const { return (nSlot + 1) & (m_vSlots.size() - 1); }
     static bool SameHash(std::uint64_t nWord, std::uint64_t nHash) { return (nWord >> 32) == (nHash & 0xFFFFFFFFu); }
     static std::uint32_t LineOf(std::uint64_t nWord) { return static_cast<std::uint32_t>(nWord) - 1; }
-    static bool HasKey(std::string_view entry, std::string_view bic, std::string_view account) {
-        const std::optional<CKeyedLine> line = ReadKeyedLine(entry);
-        return line && line->m_bic == bic && line->m_account == account;
+    static std::optional<CKeyedLine> KeyedLineWith(std::string_view entry, std::string_view bic, std::string_view account) {
+        std::optional<CKeyedLine> line = ReadKeyedLine(entry);
+        return line && line->m_bic == bic && line->m_account == account ? line : std::nullopt;
     }
 
     // A key met before keeps its first line, as a scan would find it.
@@ -169,7 +177,8 @@ private:
         std::size_t nSlot = Home(line.m_nHash);
         for (; m_vSlots[nSlot] != 0; nSlot = Next(nSlot)) {
             const std::uint64_t nWord = m_vSlots[nSlot];
-            if (SameHash(nWord, line.m_nHash) && HasKey(entries[LineOf(nWord)], line.m_line->m_bic, line.m_line->m_account)) {
+            if (SameHash(nWord, line.m_nHash) &&
+                KeyedLineWith(entries[LineOf(nWord)], line.m_line->m_bic, line.m_line->m_account)) {
                 return;
             }
         }
@@ -345,8 +354,12 @@ std::string CDirectories::FindClosedAccount(std::string_view bic, std::string_vi
     if (lookup == ELookup::Scan) {
         return FindClosedAccountByScan(bic, account);
     }
-    const std::optional<std::uint32_t> nEntry = m_pIndexes->m_closed.Find(bic, account, Directory(EDirectory::ClosedAccounts).m_vEntries);
-    return nEntry ? ClosureNote(*ReadKeyedLine(Directory(EDirectory::ClosedAccounts).m_vEntries[*nEntry])) : std::string();
+    const std::optional<CKeyedLine> line = m_pIndexes->m_closed.Find(bic, account, Directory(EDirectory::ClosedAccounts).m_vEntries);
+    return line ? ClosureNote(*line) : std::string();
+}
+
+void CDirectories::PrefetchClosedAccount(std::string_view bic, std::string_view account) const {
+    m_pIndexes->m_closed.Prefetch(bic, account);
 }
 
 std::string CDirectories::FindClosedAccountByScan(std::string_view bic, std::string_view account) const {
@@ -367,8 +380,8 @@ int CDirectories::FindBic(std::string_view bic, std::string_view corrAccount, EL
     if (lookup == ELookup::Scan) {
         return FindBicByScan(bic, corrAccount);
     }
-    if (const std::optional<std::uint32_t> nEntry = m_pIndexes->m_bicAccount.Find(bic, corrAccount, Directory(EDirectory::BicDirectory).m_vEntries)) {
-        return BicStatus(*ReadKeyedLine(Directory(EDirectory::BicDirectory).m_vEntries[*nEntry]));
+    if (const std::optional<CKeyedLine> line = m_pIndexes->m_bicAccount.Find(bic, corrAccount, Directory(EDirectory::BicDirectory).m_vEntries)) {
+        return BicStatus(*line);
     }
     return m_pIndexes->m_bic.contains(bic) ? 3 : 2;
 }

@@ -157,20 +157,21 @@ bool CArrangeSession::ReadRecords(const std::string& strPath, CLoad& load) const
     }
     const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
     const std::string_view bytes = records.m_bytes.View();
-    std::size_t nStart = 0;
-    while (const std::size_t nLength = RecordLength(bytes.substr(nStart))) {
-        const std::string_view record = bytes.substr(nStart, nLength);
+    CRecordsAhead walk(bytes);
+    std::string_view record;
+    std::string_view ahead;
+    while (walk.Next(record, ahead)) {
+        checks.Prefetch(ahead);
         const int nLine = static_cast<int>(records.m_vFailed.size()) + 1;
         const std::vector<CMessage> recordMessages = checks.Check(record, nLine);
         for (const CMessage& msg : recordMessages) {
             load.m_vMessages.push_back({nLine, msg});
         }
         load.m_total.Add(FieldText(record, EField::Amount));
-        nStart += nLength;
-        records.m_vStarts.push_back(nStart);
+        records.m_vStarts.push_back(walk.Consumed());
         records.m_vFailed.push_back(recordMessages.empty() ? 0 : 1);
     }
-    if (nStart < bytes.size()) {
+    if (walk.Consumed() < bytes.size()) {
         const int nLine = static_cast<int>(records.m_vFailed.size()) + 1;
         load.m_unterminatedLine = CLineMessage{nLine, UnterminatedLineMessage(nLine)};
     }
