@@ -52,39 +52,29 @@ std::string_view WithoutLeadingZeros(std::string_view account) {
     return account.substr(std::min(account.find_first_not_of('0'), account.size()));
 }
 
-// A BIC and an account as one key, packed into four words: the BIC's length and bytes, then the
-// account's, zeros after. The words hash as four integers, mixed in place without a call. absl's
-// hash is seeded afresh in every process, so no file can be made to pile its keys into one place.
-struct CPairKey {
-    std::array<std::uint64_t, 4> m_nWords{};
+// Whether a BIC and an account fit their fields of a line (9 and 20 characters); no line has a
+// longer one.
+bool FitsLine(std::string_view bic, std::string_view account) {
+    return bic.size() <= kBicLength && account.size() <= kAccountLength;
+}
 
-    template <typename H>
-    friend H AbslHashValue(H hash, const CPairKey& key) {
-        return H::combine(std::move(hash), key.m_nWords[0], key.m_nWords[1], key.m_nWords[2], key.m_nWords[3]);
-    }
+// Texts go to absl's hash as its own string_view: this absl has one apart from std::string_view,
+// and would hash a std::string_view through std::hash, whose seed is fixed. absl's own hash is
+// seeded afresh in every process, so no file can be made to pile its keys into one place.
+absl::string_view HashedText(std::string_view text) {
+    return {text.data(), text.size()};
+}
+
+struct CTextHash {
+    std::size_t operator()(std::string_view text) const { return absl::HashOf(HashedText(text)); }
 };
-static_assert(2 + kBicLength + kAccountLength <= sizeof(CPairKey));
 
-// None when either text is longer than its field of a line (9 and 20 characters): no line has it.
-std::optional<CPairKey> PairKey(std::string_view bic, std::string_view account) {
-    if (bic.size() > kBicLength || account.size() > kAccountLength) {
-        return std::nullopt;
-    }
-    CPairKey key;
-    auto* pBytes = reinterpret_cast<char*>(key.m_nWords.data());
-    pBytes[0] = static_cast<char>(bic.size());
-    bic.copy(pBytes + 1, bic.size());
-    pBytes[1 + bic.size()] = static_cast<char>(account.size());
-    account.copy(pBytes + 2 + bic.size(), account.size());
-    return key;
-}
-
+// Each text is hashed with its length, so no two pairs of texts run into one.
 std::uint64_t PairHash(std::string_view bic, std::string_view account) {
-    return absl::Hash<CPairKey>()(*PairKey(bic, account));
+    return absl::HashOf(HashedText(bic), HashedText(account));
 }
 
-using CKeySet = absl::flat_hash_set<std::string_view, absl::Hash<std::string_view>, std::equal_to<>,
-                                    CBlockAllocator<std::string_view>>;
+using CKeySet = absl::flat_hash_set<std::string_view, CTextHash, std::equal_to<>, CBlockAllocator<std::string_view>>;
 using CEntries = std::vector<std::string_view, CBlockAllocator<std::string_view>>;
 
 // The first keyed line of every BIC and account, in an open-addressed table of one word a slot: the
@@ -107,7 +97,7 @@ public:
 
     // The first line with the BIC and account, read; none when no line has them.
     std::optional<CKeyedLine> Find(std::string_view bic, std::string_view account, const CEntries& entries) const {
-        if (m_vSlots.empty() || !PairKey(bic, account)) {
+        if (m_vSlots.empty() || !FitsLine(bic, account)) {
             return std::nullopt;
         }
         const std::uint64_t nHash = PairHash(bic, account);
@@ -125,7 +115,7 @@ public:
     }
 
     void Prefetch(std::string_view bic, std::string_view account) const {
-        if (!m_vSlots.empty() && PairKey(bic, account)) {
+        if (!m_vSlots.empty() && FitsLine(bic, account)) {
             __builtin_prefetch(&m_vSlots[Home(PairHash(bic, account))]);
         }
     }
