@@ -8,6 +8,8 @@ namespace {
 constexpr std::size_t kBicLength = 9;
 constexpr std::size_t kAccountLength = 20;
 constexpr std::array<int, 3> kWeights{7, 1, 3};
+// The weights of the account's characters, which follow the three of the institution number.
+constexpr std::array<int, kAccountLength> kAccountWeights{7, 1, 3, 7, 1, 3, 7, 1, 3, 7, 1, 3, 7, 1, 3, 7, 1, 3, 7, 1};
 
 // Three characters that stand for the institution: a settlement centre of the Bank of Russia
 // (characters 7-8 of the BIC are "00") is 0 and characters 5-6, any other bank characters 7-9.
@@ -29,12 +31,15 @@ bool CheckAccountKey(std::string_view account, std::string_view bic) {
     if (bic.size() != kBicLength || account.size() != kAccountLength) {
         return false;
     }
-    // The weights run over the institution number followed by the account, 23 characters.
+    // The weights 7, 1, 3 run over the institution number followed by the account, 23 characters;
+    // spelled out per place, the loop has no branch and no division.
     const std::array<char, 3> institution = InstitutionNumber(bic);
     int nSum = 0;
-    for (std::size_t i = 0; i < institution.size() + account.size(); ++i) {
-        const char c = i < institution.size() ? institution[i] : account[i - institution.size()];
-        nSum += kWeights[i % kWeights.size()] * CharValue(c);
+    for (std::size_t i = 0; i < institution.size(); ++i) {
+        nSum += kWeights[i] * CharValue(institution[i]);
+    }
+    for (std::size_t i = 0; i < kAccountLength; ++i) {
+        nSum += kAccountWeights[i] * CharValue(account[i]);
     }
     return nSum % 10 == 0;
 }

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -50,97 +52,131 @@ std::string_view WithoutLeadingZeros(std::string_view account) {
     return account.substr(std::min(account.find_first_not_of('0'), account.size()));
 }
 
-// A BIC and an account as one key of an index, packed into four words: the BIC's length and bytes,
-// then the account's, zeros after. Keys of one size hash and compare as whole words. absl's hash is
-// seeded afresh in every process, so no file can be made to pile its keys into one place.
-struct CPairKey {
-    std::array<std::uint64_t, 4> m_nWords{};
-
-    // Word by word: the array's own comparison calls memcmp for every probe.
-    bool operator==(const CPairKey& other) const {
-        return ((m_nWords[0] ^ other.m_nWords[0]) | (m_nWords[1] ^ other.m_nWords[1]) |
-                (m_nWords[2] ^ other.m_nWords[2]) | (m_nWords[3] ^ other.m_nWords[3])) == 0;
-    }
-    template <typename H>
-    friend H AbslHashValue(H hash, const CPairKey& key) {
-        return H::combine(std::move(hash), key.m_nWords);
-    }
-};
-static_assert(2 + kBicLength + kAccountLength <= sizeof(CPairKey));
-
-// None when either text is longer than its field of a line (9 and 20 characters): no line has it.
-std::optional<CPairKey> PairKey(std::string_view bic, std::string_view account) {
-    if (bic.size() > kBicLength || account.size() > kAccountLength) {
-        return std::nullopt;
-    }
-    CPairKey key;
-    auto* pBytes = reinterpret_cast<char*>(key.m_nWords.data());
-    pBytes[0] = static_cast<char>(bic.size());
-    bic.copy(pBytes + 1, bic.size());
-    pBytes[1 + bic.size()] = static_cast<char>(account.size());
-    account.copy(pBytes + 2 + bic.size(), account.size());
-    return key;
+// Whether a BIC and an account fit their fields of a line (9 and 20 characters); no line has a
+// longer one.
+bool FitsLine(std::string_view bic, std::string_view account) {
+    return bic.size() <= kBicLength && account.size() <= kAccountLength;
 }
 
-using CKeySet = absl::flat_hash_set<std::string_view, absl::Hash<std::string_view>, std::equal_to<>,
-                                    CBlockAllocator<std::string_view>>;
+// Texts go to absl's hash as its own string_view: this absl has one apart from std::string_view,
+// and would hash a std::string_view through std::hash, whose seed is fixed. absl's own hash is
+// seeded afresh in every process, so no file can be made to pile its keys into one place.
+absl::string_view HashedText(std::string_view text) {
+    return {text.data(), text.size()};
+}
+
+struct CTextHash {
+    std::size_t operator()(std::string_view text) const { return absl::HashOf(HashedText(text)); }
+};
+
+// Each text is hashed with its length, so no two pairs of texts run into one.
+std::uint64_t PairHash(std::string_view bic, std::string_view account) {
+    return absl::HashOf(HashedText(bic), HashedText(account));
+}
+
+using CKeySet = absl::flat_hash_set<std::string_view, CTextHash, std::equal_to<>, CBlockAllocator<std::string_view>>;
 using CEntries = std::vector<std::string_view, CBlockAllocator<std::string_view>>;
 
-// The first keyed line of every BIC and account: a table of line numbers, a tenth of the size of
-// one holding the keys, whose hash and comparison read the packed keys kept in line order. Building
-// it touches little memory at random, which is most of its cost.
+// The first keyed line of every BIC and account, in an open-addressed table of one word a slot: the
+// line number + 1 below, 32 bits of the key's hash above (0 is an empty slot). A slot is found from
+// the hash's top bits and the next ones are tried in turn; only a slot whose hash bits agree sends
+// the lookup to the line itself, so a miss reads one place of the table and nothing else.
+// At most half of the slots are used, which keeps the runs short.
 class CPairIndex {
 public:
-    CPairIndex() = default;
-    CPairIndex(const CPairIndex&) = delete;  // the table's hash and comparison point at m_vKeys
-    CPairIndex& operator=(const CPairIndex&) = delete;
-
     void Build(const CEntries& entries) {
-        m_lines.clear();
-        m_vKeys.assign(entries.size(), CPairKey{});
-        m_lines.reserve(entries.size());
+        m_vSlots.assign(SlotCount(entries.size()), 0);
+        m_nShift = 64 - static_cast<unsigned>(std::countr_zero(m_vSlots.size()));
+        CLinesAhead ahead(entries, *this);
         for (std::uint32_t nEntry = 0; nEntry < entries.size(); ++nEntry) {
-            if (const std::optional<CKeyedLine> line = ReadKeyedLine(entries[nEntry])) {
-                m_vKeys[nEntry] = *PairKey(line->m_bic, line->m_account);
-                m_lines.insert(nEntry);  // a key added before stays: the first line decides
+            if (const CHashedLine& line = ahead.Line(nEntry); line.m_line) {
+                Insert(line, nEntry, entries);
             }
         }
     }
 
-    // The number of the first line with the BIC and account; none when no line has them.
-    std::optional<std::uint32_t> Find(std::string_view bic, std::string_view account) const {
-        const std::optional<CPairKey> key = PairKey(bic, account);
-        if (!key) {
+    // The first line with the BIC and account, read; none when no line has them.
+    std::optional<CKeyedLine> Find(std::string_view bic, std::string_view account, const CEntries& entries) const {
+        if (m_vSlots.empty() || !FitsLine(bic, account)) {
             return std::nullopt;
         }
-        const auto it = m_lines.find(*key);
-        return it == m_lines.end() ? std::nullopt : std::optional<std::uint32_t>(*it);
+        const std::uint64_t nHash = PairHash(bic, account);
+        for (std::size_t nSlot = Home(nHash);; nSlot = Next(nSlot)) {
+            const std::uint64_t nWord = m_vSlots[nSlot];
+            if (nWord == 0) {
+                return std::nullopt;
+            }
+            if (SameHash(nWord, nHash)) {
+                if (std::optional<CKeyedLine> line = KeyedLineWith(entries[LineOf(nWord)], bic, account)) {
+                    return line;
+                }
+            }
+        }
+    }
+
+    void Prefetch(std::string_view bic, std::string_view account) const {
+        if (!m_vSlots.empty() && FitsLine(bic, account)) {
+            __builtin_prefetch(&m_vSlots[Home(PairHash(bic, account))]);
+        }
     }
 
 private:
-    using CKeys = std::vector<CPairKey, CBlockAllocator<CPairKey>>;
-    // A line number stands for its key.
-    struct CKeyOf {
-        const CKeys* m_pKeys;
-        const CPairKey& operator()(std::uint32_t nEntry) const { return (*m_pKeys)[nEntry]; }
-        const CPairKey& operator()(const CPairKey& key) const { return key; }
-    };
-    struct CHash {
-        using is_transparent = void;
-        CKeyOf m_keyOf;
-        template <typename T>
-        std::size_t operator()(const T& value) const { return absl::Hash<CPairKey>()(m_keyOf(value)); }
-    };
-    struct CEqual {
-        using is_transparent = void;
-        CKeyOf m_keyOf;
-        template <typename A, typename B>
-        bool operator()(const A& a, const B& b) const { return m_keyOf(a) == m_keyOf(b); }
+    struct CHashedLine {
+        std::optional<CKeyedLine> m_line;  // none for a blank line
+        std::uint64_t m_nHash = 0;
     };
 
-    CKeys m_vKeys;  // by line number; blank lines have none
-    absl::flat_hash_set<std::uint32_t, CHash, CEqual, CBlockAllocator<std::uint32_t>> m_lines{
-        0, CHash{CKeyOf{&m_vKeys}}, CEqual{CKeyOf{&m_vKeys}}};
+    // The lines a few places ahead, read and hashed, their slots fetched meanwhile: building a table
+    // larger than the cache then waits for memory once per many lines, not once per line.
+    class CLinesAhead {
+    public:
+        CLinesAhead(const CEntries& entries, const CPairIndex& index) : m_entries(entries), m_index(index) {}
+        const CHashedLine& Line(std::uint32_t nEntry) {
+            for (; m_nNext < m_entries.size() && m_nNext <= nEntry + kDistance; ++m_nNext) {
+                CHashedLine& line = m_lines[m_nNext % kRing];
+                line.m_line = ReadKeyedLine(m_entries[m_nNext]);
+                if (line.m_line) {
+                    line.m_nHash = PairHash(line.m_line->m_bic, line.m_line->m_account);
+                    __builtin_prefetch(&m_index.m_vSlots[m_index.Home(line.m_nHash)], 1);
+                }
+            }
+            return m_lines[nEntry % kRing];
+        }
+
+    private:
+        static constexpr std::uint32_t kDistance = 16;
+        static constexpr std::uint32_t kRing = 32;
+        const CEntries& m_entries;
+        const CPairIndex& m_index;
+        std::array<CHashedLine, kRing> m_lines{};
+        std::uint32_t m_nNext = 0;
+    };
+
+    static std::size_t SlotCount(std::size_t nEntries) { return std::bit_ceil(std::max<std::size_t>(2 * nEntries, 16)); }
+    std::size_t Home(std::uint64_t nHash) const { return static_cast<std::size_t>(nHash >> m_nShift); }
+    std::size_t Next(std::size_t nSlot) const { return (nSlot + 1) & (m_vSlots.size() - 1); }
+    static bool SameHash(std::uint64_t nWord, std::uint64_t nHash) { return (nWord >> 32) == (nHash & 0xFFFFFFFFu); }
+    static std::uint32_t LineOf(std::uint64_t nWord) { return static_cast<std::uint32_t>(nWord) - 1; }
+    static std::optional<CKeyedLine> KeyedLineWith(std::string_view entry, std::string_view bic, std::string_view account) {
+        std::optional<CKeyedLine> line = ReadKeyedLine(entry);
+        return line && line->m_bic == bic && line->m_account == account ? line : std::nullopt;
+    }
+
+    // A key met before keeps its first line, as a scan would find it.
+    void Insert(const CHashedLine& line, std::uint32_t nEntry, const CEntries& entries) {
+        std::size_t nSlot = Home(line.m_nHash);
+        for (; m_vSlots[nSlot] != 0; nSlot = Next(nSlot)) {
+            const std::uint64_t nWord = m_vSlots[nSlot];
+            if (SameHash(nWord, line.m_nHash) &&
+                KeyedLineWith(entries[LineOf(nWord)], line.m_line->m_bic, line.m_line->m_account)) {
+                return;
+            }
+        }
+        m_vSlots[nSlot] = ((line.m_nHash & 0xFFFFFFFFu) << 32) | (nEntry + 1);
+    }
+
+    std::vector<std::uint64_t, CBlockAllocator<std::uint64_t>> m_vSlots;
+    unsigned m_nShift = 64;
 };
 
 // Calls onLine for every line of a text file's content (see SplitLines).
@@ -158,9 +194,15 @@ void ForEachLine(std::string_view bytes, FLine onLine) {
     }
 }
 
-// At most the number of lines: the line feeds and one line without its end.
+// At most the number of lines: the line feeds and one line without its end. memchr finds them a
+// vector at a time; a loop over the bytes would cost more than the rest of the loading.
 std::size_t LineCountBound(std::string_view bytes) {
-    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    std::size_t nCount = 1;
+    for (const char* p = bytes.data(); const void* pFound = std::memchr(p, '\n', bytes.data() + bytes.size() - p);) {
+        p = static_cast<const char*>(pFound) + 1;
+        ++nCount;
+    }
+    return nCount;
 }
 
 void IndexBics(CKeySet& index, const CEntries& entries) {
@@ -302,8 +344,12 @@ std::string CDirectories::FindClosedAccount(std::string_view bic, std::string_vi
     if (lookup == ELookup::Scan) {
         return FindClosedAccountByScan(bic, account);
     }
-    const std::optional<std::uint32_t> nEntry = m_pIndexes->m_closed.Find(bic, account);
-    return nEntry ? ClosureNote(*ReadKeyedLine(Directory(EDirectory::ClosedAccounts).m_vEntries[*nEntry])) : std::string();
+    const std::optional<CKeyedLine> line = m_pIndexes->m_closed.Find(bic, account, Directory(EDirectory::ClosedAccounts).m_vEntries);
+    return line ? ClosureNote(*line) : std::string();
+}
+
+void CDirectories::PrefetchClosedAccount(std::string_view bic, std::string_view account) const {
+    m_pIndexes->m_closed.Prefetch(bic, account);
 }
 
 std::string CDirectories::FindClosedAccountByScan(std::string_view bic, std::string_view account) const {
@@ -324,8 +370,8 @@ int CDirectories::FindBic(std::string_view bic, std::string_view corrAccount, EL
     if (lookup == ELookup::Scan) {
         return FindBicByScan(bic, corrAccount);
     }
-    if (const std::optional<std::uint32_t> nEntry = m_pIndexes->m_bicAccount.Find(bic, corrAccount)) {
-        return BicStatus(*ReadKeyedLine(Directory(EDirectory::BicDirectory).m_vEntries[*nEntry]));
+    if (const std::optional<CKeyedLine> line = m_pIndexes->m_bicAccount.Find(bic, corrAccount, Directory(EDirectory::BicDirectory).m_vEntries)) {
+        return BicStatus(*line);
     }
     return m_pIndexes->m_bic.contains(bic) ? 3 : 2;
 }

@@ -58,6 +58,10 @@ public:
     std::string FindClosedAccount(std::string_view bic, std::string_view account,
                                   ELookup lookup = ELookup::Indexed) const;
 
+    // Starts fetching the place of the closed-account index that FindClosedAccount(bic, account)
+    // will read, so that a lookup made a little later does not wait for memory. No other effect.
+    void PrefetchClosedAccount(std::string_view bic, std::string_view account) const;
+
     // -1 for an empty BIC directory; 2 when no line has the BIC; 3 when lines have it but none
     // with this correspondent account (leading zeros removed); otherwise the status digit (0-9)
     // of the first line that has both.

@@ -120,6 +120,13 @@ std::vector<CMessage> CRecordChecks::Check(std::string_view record, int nLine) c
     return messages;
 }
 
+void CRecordChecks::Prefetch(std::string_view record) const {
+    if (!record.empty() && m_lookup == ELookup::Indexed) {
+        m_directories.PrefetchClosedAccount(TrimmedField(record, EField::PayeeBic),
+                                            TrimmedField(record, EField::PayeeAccount));
+    }
+}
+
 void CRecordChecks::CheckLength(std::string_view record, int nLine, std::vector<CMessage>& messages) const {
     if (record.size() != kShortRecordLength && record.size() != kFullRecordLength) {
         messages.push_back(Message(FormatText(kWrongLength, {std::to_string(nLine)}), kCaptionError,

@@ -21,6 +21,10 @@ public:
     // the record's check-failure flag is set exactly when the result is not empty.
     std::vector<CMessage> Check(std::string_view record, int nLine) const;
 
+    // Starts fetching what the lookups of Check(record) will read that is likely far in memory: a
+    // loop that calls it a few records ahead of Check waits for memory less. No other effect.
+    void Prefetch(std::string_view record) const;
+
 private:
     void CheckLength(std::string_view record, int nLine, std::vector<CMessage>& messages) const;
     void CheckKey(std::string_view account, std::string_view bic, const char* pszFormat, int nLine,

@@ -3,6 +3,7 @@
 #include "records/CRecordLayout.h"
 #include "records/CRecordReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <system_error>
@@ -23,17 +24,28 @@ struct CPart {
     CAmountTotal m_total;
 };
 
+// Room for as many records as the part's bytes hold at the first record's length, so that the
+// lists of a big file are not copied over and over as they grow. A short first record reserves
+// nothing: its estimate could be far above the true count.
+void ReserveFor(CPart& part, std::size_t nBytes, std::size_t nFirstLength) {
+    constexpr std::size_t kShortestEstimate = 64;
+    if (part.m_vEnds.empty() && nFirstLength >= kShortestEstimate) {
+        part.m_vEnds.reserve(nBytes / nFirstLength + 1);
+        part.m_vFailed.reserve(nBytes / nFirstLength + 1);
+    }
+}
+
 // Checks the records from part.m_nEnd on until one ends at or past nStop or no whole record is
 // left. nFirstLine is the line of the first of them; 0 when it is not known yet, and then only the
 // flags say which records failed.
 void CheckPart(const CRecordChecks& checks, std::string_view bytes, std::size_t nStop, int nFirstLine, CPart& part) {
-    std::size_t nStart = part.m_nEnd;
-    while (nStart < nStop) {
-        const std::size_t nLength = RecordLength(bytes.substr(nStart));
-        if (nLength == 0) {
-            break;
-        }
-        const std::string_view record = bytes.substr(nStart, nLength);
+    const std::size_t nFrom = part.m_nEnd;
+    CRecordsAhead walk(bytes.substr(nFrom));
+    std::string_view record;
+    std::string_view ahead;
+    while (nFrom + walk.Consumed() < nStop && walk.Next(record, ahead)) {
+        checks.Prefetch(ahead);
+        ReserveFor(part, std::min(nStop, bytes.size()) - nFrom, record.size());
         const int nLine = nFirstLine == 0 ? 0 : nFirstLine + static_cast<int>(part.m_vFailed.size());
         const std::vector<CMessage> messages = checks.Check(record, nLine);
         if (nFirstLine != 0) {
@@ -42,11 +54,10 @@ void CheckPart(const CRecordChecks& checks, std::string_view bytes, std::size_t 
             }
         }
         part.m_total.Add(FieldText(record, EField::Amount));
-        nStart += nLength;
-        part.m_vEnds.push_back(nStart);
+        part.m_vEnds.push_back(nFrom + walk.Consumed());
         part.m_vFailed.push_back(messages.empty() ? 0 : 1);
     }
-    part.m_nEnd = nStart;
+    part.m_nEnd = nFrom + walk.Consumed();
 }
 
 // The records of the second part follow those of the first; the messages of its failed records

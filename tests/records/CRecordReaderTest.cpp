@@ -37,6 +37,27 @@ TEST_P(RecordReaderSplit, FindsTheLineBoundaries) {
     EXPECT_EQ(last, CRecordReader::EStatus::End);
 }
 
+// The walk over bytes held in memory finds the same records, consumes exactly their bytes, and
+// hands out with each the record kAhead places later.
+TEST_P(RecordReaderSplit, WalkAheadFindsTheSameRecords) {
+    CRecordsAhead walk(GetParam().m_strBytes);
+    std::vector<std::string> records;
+    std::vector<std::string> aheads;
+    std::string_view record;
+    std::string_view ahead;
+    while (walk.Next(record, ahead)) {
+        records.emplace_back(record);
+        aheads.emplace_back(ahead);
+    }
+    EXPECT_EQ(records, GetParam().m_vLines);
+    std::size_t nBytes = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        nBytes += records[i].size();
+        EXPECT_EQ(aheads[i], i + CRecordsAhead::kAhead < records.size() ? records[i + CRecordsAhead::kAhead] : "");
+    }
+    EXPECT_EQ(walk.Consumed(), nBytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, RecordReaderSplit,
     testing::Values(
@@ -49,7 +70,11 @@ INSTANTIATE_TEST_SUITE_P(
         CSplitCase{"CrWithoutLfRunsOnToTheNextLf", "ab\rcd\r\nef\r\n", {"ab\rcd\r\n", "ef\r\n"}},
         CSplitCase{"BytesBetweenCrAndLf", "ab\rxyz\n", {"ab\rxyz\n"}},
         CSplitCase{"BlankLine", "\r\n\r\n", {"\r\n", "\r\n"}},
-        CSplitCase{"NulBytesAreKept", std::string("a\0b\r\n", 5), {std::string("a\0b\r\n", 5)}}),
+        CSplitCase{"NulBytesAreKept", std::string("a\0b\r\n", 5), {std::string("a\0b\r\n", 5)}},
+        CSplitCase{"MoreLinesThanTheWalkLooksAhead",
+                   "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\ntail",
+                   {"1\r\n", "2\r\n", "3\r\n", "4\r\n", "5\r\n", "6\r\n", "7\r\n", "8\r\n", "9\r\n", "10\r\n",
+                    "11\r\n", "12\r\n"}}),
     [](const testing::TestParamInfo<CSplitCase>& p) { return std::string(p.param.m_szName); });
 
 class RecordReaderFile : public testing::Test {
