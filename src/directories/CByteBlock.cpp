@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 
 namespace {
@@ -18,6 +19,8 @@ namespace {
 // on a virtual machine is most of the cost of reading it. Below that the waste would outweigh it.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kHugePageFrom = std::size_t{256} << 10;
+// What a read taken up as it comes reads at once: small against a big file, large against a call.
+constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
 struct CDescriptor {
     int m_nFd;
@@ -75,22 +78,31 @@ void CByteBlock::Reserve(std::size_t nCapacity) {
     m_nCapacity = nCapacity;
 }
 
+EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block) {
+    return ReadRegularFile(strPath, block, nullptr);
+}
+
 // The block is sized from fstat once; one byte more lets the read that finds the end see room.
 // A file that grows meanwhile is read on to its end all the same.
-EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block) {
+EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block,
+                            const std::function<void(const CByteBlock&)>& onRead) {
     const CDescriptor file{::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     struct stat status {};
     if (file.m_nFd < 0 || ::fstat(file.m_nFd, &status) != 0 || !S_ISREG(status.st_mode)) {
         return EReadResult::OpenFailed;
     }
     block.Reserve(block.Size() + static_cast<std::size_t>(status.st_size) + 1);
+    const std::size_t nMostAtOnce = onRead ? kReadPiece : std::numeric_limits<std::size_t>::max();
     for (;;) {
         if (block.SpareSize() == 0) {
             block.Reserve(2 * block.Size());
         }
-        const ssize_t nRead = ::read(file.m_nFd, block.Spare(), block.SpareSize());
+        const ssize_t nRead = ::read(file.m_nFd, block.Spare(), std::min(block.SpareSize(), nMostAtOnce));
         if (nRead > 0) {
             block.Commit(static_cast<std::size_t>(nRead));
+            if (onRead) {
+                onRead(block);
+            }
         } else if (nRead == 0) {
             return EReadResult::Read;
         } else if (errno != EINTR) {

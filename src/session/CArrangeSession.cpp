@@ -149,27 +149,40 @@ bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& si
 bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& sink) {
     CByteBlock bytes;
     const EReadResult read = ReadRegularFile(strPath, bytes);
-    return CheckRead(strPath, read, std::move(bytes), sink);
+    const CRecordChecks checks = Checks();
+    CRecordScanner scanner(checks);
+    return CheckRead(strPath, read, std::move(bytes), scanner, sink);
 }
 
+// The records that have come are checked while the rest is read.
 bool CArrangeSession::CheckFile(CFileReadAhead& file, const MessageSink& sink) {
+    const CRecordChecks checks = Checks();
+    CRecordScanner scanner(checks);
+    std::size_t nSeen = 0;
+    while (const std::optional<std::string_view> arrived = file.NextArrived(nSeen)) {
+        scanner.CheckArrived(*arrived);
+        nSeen = arrived->size();
+    }
     CByteBlock bytes;
     const EReadResult read = file.Take(bytes);
-    return CheckRead(file.Path(), read, std::move(bytes), sink);
+    return CheckRead(file.Path(), read, std::move(bytes), scanner, sink);
+}
+
+CRecordChecks CArrangeSession::Checks() const {
+    return CRecordChecks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
 }
 
 // The file is read whole into one block and every record checked where it lies; the set then
 // keeps the block. A record adds to the heap only when it fails a check.
 bool CArrangeSession::CheckRead(const std::string& strPath, EReadResult read, CByteBlock bytes,
-                                const MessageSink& sink) {
+                                CRecordScanner& scanner, const MessageSink& sink) {
     if (read != EReadResult::Read) {
         sink(CannotOpenMessage(strPath), 0);
         return false;
     }
     CLoadedRecords records;
     records.m_bytes = std::move(bytes);
-    const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
-    CRecordScan scan = ScanRecords(checks, records, SplitPoint(records.m_bytes.Size()));
+    CRecordScan scan = scanner.Finish(records);
     m_strOutBase = FileTitle(strPath);
     std::error_code error;
     m_strPayPath = std::filesystem::absolute(strPath, error).string();

@@ -118,7 +118,9 @@ public:
 private:
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
-    bool CheckRead(const std::string& strPath, EReadResult read, CByteBlock bytes, const MessageSink& sink);
+    CRecordChecks Checks() const;
+    bool CheckRead(const std::string& strPath, EReadResult read, CByteBlock bytes, CRecordScanner& scanner,
+                   const MessageSink& sink);
     void LearnPathOut();
     int NumberToUse() const;
     ESaveResult SaveUnderLock(const std::vector<std::string_view>& records, std::vector<CMessage>& messages);

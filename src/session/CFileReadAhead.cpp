@@ -18,8 +18,34 @@ CFileReadAhead::~CFileReadAhead() {
 }
 
 void CFileReadAhead::Read() {
-    m_result = ReadRegularFile(m_strPath, m_block);
-    m_bRead = true;
+    const EReadResult result = ReadRegularFile(m_strPath, m_block, [this](const CByteBlock& block) { Publish(block.View()); });
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_result = result;
+        m_bRead = true;
+    }
+    m_arrival.notify_all();
+}
+
+// Bytes in a block that has moved are not given: the views given before must stay the file's.
+void CFileReadAhead::Publish(std::string_view bytes) {
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_arrived.data() != nullptr && m_arrived.data() != bytes.data()) {
+            return;
+        }
+        m_arrived = bytes;
+    }
+    m_arrival.notify_all();
+}
+
+std::optional<std::string_view> CFileReadAhead::NextArrived(std::size_t nSeen) {
+    if (!m_thread.joinable()) {
+        return std::nullopt;
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_arrival.wait(lock, [&] { return m_bRead || m_arrived.size() > nSeen; });
+    return m_bRead ? std::nullopt : std::optional<std::string_view>(m_arrived);
 }
 
 EReadResult CFileReadAhead::Take(CByteBlock& block) {

@@ -9,20 +9,22 @@
 #include <system_error>
 #include <thread>
 
-namespace {
-
-// Starting the second thread and waking its core costs about a tenth of a millisecond; below a few
-// megabytes that is more than it saves.
-constexpr std::size_t kSplitBytes = std::size_t{4} << 20;
-
 // A run of records checked in order, from m_nEnd on.
-struct CPart {
+struct CRecordScanner::CPart {
     std::size_t m_nEnd = 0;                 // where the last record checked ends
     std::vector<std::size_t> m_vEnds;       // where each record ends
     std::vector<std::uint8_t> m_vFailed;
     std::vector<CLineMessage> m_vMessages;  // kept only when the line numbers are known
     CAmountTotal m_total;
 };
+
+namespace {
+
+// Starting the second thread and waking its core costs about a tenth of a millisecond; below a few
+// megabytes that is more than it saves.
+constexpr std::size_t kSplitBytes = std::size_t{4} << 20;
+
+using CPart = CRecordScanner::CPart;
 
 // Room for as many records as the part's bytes hold at the first record's length, so that the
 // lists of a big file are not copied over and over as they grow. A short first record reserves
@@ -108,16 +110,35 @@ void CheckParts(const CRecordChecks& checks, std::string_view bytes, std::size_t
     }
 }
 
-}  // namespace
-
-CRecordScan ScanRecords(const CRecordChecks& checks, CLoadedRecords& records, std::size_t nSplitFrom) {
-    CPart part;
-    CheckParts(checks, records.m_bytes.View(), nSplitFrom, part);
+// Hands the checked records over to the set's lists.
+CRecordScan Filled(CLoadedRecords& records, CPart& part) {
     records.m_vStarts.insert(records.m_vStarts.end(), part.m_vEnds.begin(), part.m_vEnds.end());
     records.m_vFailed = std::move(part.m_vFailed);
     return {std::move(part.m_vMessages), part.m_total, part.m_nEnd};
 }
 
-std::size_t SplitPoint(std::size_t nBytes) {
-    return nBytes >= kSplitBytes ? nBytes / 2 : kScanWhole;
+}  // namespace
+
+CRecordScan ScanRecords(const CRecordChecks& checks, CLoadedRecords& records, std::size_t nSplitFrom) {
+    CPart part;
+    CheckParts(checks, records.m_bytes.View(), nSplitFrom, part);
+    return Filled(records, part);
+}
+
+std::size_t SplitPoint(std::size_t nFrom, std::size_t nBytes) {
+    return nBytes >= nFrom + kSplitBytes ? nFrom + (nBytes - nFrom) / 2 : kScanWhole;
+}
+
+CRecordScanner::CRecordScanner(const CRecordChecks& checks) : m_checks(checks), m_pPart(std::make_unique<CPart>()) {}
+
+CRecordScanner::~CRecordScanner() = default;
+
+void CRecordScanner::CheckArrived(std::string_view arrived) {
+    CheckPart(m_checks, arrived, kScanWhole, 1, *m_pPart);
+}
+
+CRecordScan CRecordScanner::Finish(CLoadedRecords& records) {
+    const std::string_view bytes = records.m_bytes.View();
+    CheckParts(m_checks, bytes, SplitPoint(m_pPart->m_nEnd, bytes.size()), *m_pPart);
+    return Filled(records, *m_pPart);
 }

@@ -6,6 +6,8 @@
 #include "arrange/CDocumentSet.h"
 
 #include <cstddef>
+#include <memory>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,29 @@ constexpr std::size_t kScanWhole = std::string::npos;
 // before; the result is the same as checking them all in order, whatever the bytes.
 CRecordScan ScanRecords(const CRecordChecks& checks, CLoadedRecords& records, std::size_t nSplitFrom);
 
-// Where ScanRecords should split a file of nBytes: the middle of one big enough for a second
-// thread to pay for itself, otherwise kScanWhole.
-std::size_t SplitPoint(std::size_t nBytes);
+// Where a scan that has checked the records up to nFrom should split the rest of a file of nBytes:
+// its middle when it is big enough for a second thread to pay for itself, otherwise kScanWhole.
+std::size_t SplitPoint(std::size_t nFrom, std::size_t nBytes);
+
+// The records of a file checked in order while its bytes are still arriving, then the rest once it
+// is whole, as ScanRecords checks them.
+class CRecordScanner {
+public:
+    explicit CRecordScanner(const CRecordChecks& checks);
+    ~CRecordScanner();
+    CRecordScanner(const CRecordScanner&) = delete;
+    CRecordScanner& operator=(const CRecordScanner&) = delete;
+
+    // Checks the whole records of arrived not checked yet; arrived is a beginning of the file,
+    // longer at every call.
+    void CheckArrived(std::string_view arrived);
+    // Checks the records left in records.m_bytes, the whole file, split as SplitPoint says, and
+    // fills records.m_vStarts and m_vFailed. Call it once.
+    CRecordScan Finish(CLoadedRecords& records);
+
+    struct CPart;
+
+private:
+    const CRecordChecks& m_checks;
+    std::unique_ptr<CPart> m_pPart;
+};

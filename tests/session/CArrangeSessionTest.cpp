@@ -219,8 +219,14 @@ TEST_F(ArrangeSessionTest, FileReadAheadIsCheckedAsAFileReadAtOnce) {
     m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
     const std::string strFifo = m_folder.File("fifo.out");
     ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
+    // Big enough to be read in many pieces and taken up while it comes, then checked in two halves.
+    std::string strBig;
+    for (int i = 0; strBig.size() < (std::size_t{12} << 20); ++i) {
+        strBig += i % 997 == 5 ? std::string("short\r\n") : Record(static_cast<char>('a' + i % 26), std::to_string(i));
+    }
     const std::vector<std::string> paths = {
         WritePayments("0412.out", Record('a', "000000000000000150") + "short\r\n" + Record('b', "50") + "tail"),
+        WritePayments("big.out", strBig + "tail"),
         m_folder.File("missing.out"), strFifo, "/dev/zero", m_folder.Path().string()};
     for (const std::string& strPath : paths) {
         m_seen.clear();

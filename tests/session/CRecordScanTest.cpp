@@ -30,7 +30,10 @@ protected:
     CScanned Scan(const std::string& strBytes, std::size_t nSplitFrom) const {
         CLoadedRecords records;
         records.m_bytes.Append(strBytes);
-        const CRecordScan scan = ScanRecords(m_checks, records, nSplitFrom);
+        return Scanned(records, ScanRecords(m_checks, records, nSplitFrom));
+    }
+
+    static CScanned Scanned(const CLoadedRecords& records, const CRecordScan& scan) {
         CScanned scanned{records.m_vStarts, records.m_vFailed, {}, scan.m_total.Text(), scan.m_total.SkippedCount(),
                          scan.m_nEnd};
         for (const CLineMessage& message : scan.m_vMessages) {
@@ -43,16 +46,14 @@ protected:
     CRecordChecks m_checks{m_directories, true, true};
 };
 
-// Split anywhere, the records, their flags, the messages with their line numbers, the total and
-// the end of the last whole record are those of one check in order, in files where a line end
-// found from the split point is no record's end.
-TEST_F(RecordScanTest, SplitAnywhereGivesWhatOneScanInOrderGives) {
+// Files where a line end found from a split point is no record's end, and records cross any cut.
+std::vector<std::string> OddFiles() {
     const std::string strLong = std::string(3000, 'z') + "\r\n";
     std::string strMany;
     for (int i = 0; i < 12; ++i) {
         strMany += i % 5 == 3 ? std::string("short\r\n") : Record(static_cast<char>('a' + i), std::to_string(i * 7 + 1));
     }
-    const std::vector<std::string> files = {
+    return {
         "",
         Record('a', "5"),
         Record('a', "5") + "short\r\n",
@@ -66,10 +67,31 @@ TEST_F(RecordScanTest, SplitAnywhereGivesWhatOneScanInOrderGives) {
         "no line end at all",
         "\r\n\r\n\r\n",
     };
-    for (const std::string& strFile : files) {
+}
+
+// Split anywhere, the records, their flags, the messages with their line numbers, the total and
+// the end of the last whole record are those of one check in order.
+TEST_F(RecordScanTest, SplitAnywhereGivesWhatOneScanInOrderGives) {
+    for (const std::string& strFile : OddFiles()) {
         const CScanned whole = Scan(strFile, kScanWhole);
         for (std::size_t nSplit = 0; nSplit <= strFile.size() + 1; ++nSplit) {
             ASSERT_EQ(Scan(strFile, nSplit), whole) << "split from " << nSplit << " in: " << strFile;
+        }
+    }
+}
+
+// Taken up as it arrives, cut anywhere twice, a file gives what one check in order gives: a record
+// cut off at the end of what has come is checked once it is whole.
+TEST_F(RecordScanTest, FileTakenUpAsItArrivesGivesWhatOneScanGives) {
+    for (const std::string& strFile : OddFiles()) {
+        const CScanned whole = Scan(strFile, kScanWhole);
+        for (std::size_t nCut = 0; nCut <= strFile.size(); ++nCut) {
+            CRecordScanner scanner(m_checks);
+            scanner.CheckArrived(std::string_view(strFile).substr(0, nCut));
+            scanner.CheckArrived(std::string_view(strFile).substr(0, (nCut + strFile.size()) / 2));
+            CLoadedRecords records;
+            records.m_bytes.Append(strFile);
+            ASSERT_EQ(Scanned(records, scanner.Finish(records)), whole) << "cut at " << nCut << " in: " << strFile;
         }
     }
 }
@@ -89,9 +111,11 @@ TEST_F(RecordScanTest, RecordsFlagsMessagesAndTotalOfAFile) {
 }
 
 TEST(RecordScanSplitPoint, OnlyABigFileIsSplitAndThenInTheMiddle) {
-    EXPECT_EQ(SplitPoint(0), kScanWhole);
-    EXPECT_EQ(SplitPoint(1000), kScanWhole);
-    EXPECT_EQ(SplitPoint(std::size_t{64} << 20), std::size_t{32} << 20);
+    EXPECT_EQ(SplitPoint(0, 0), kScanWhole);
+    EXPECT_EQ(SplitPoint(0, 1000), kScanWhole);
+    EXPECT_EQ(SplitPoint(0, std::size_t{64} << 20), std::size_t{32} << 20);
+    EXPECT_EQ(SplitPoint(std::size_t{16} << 20, std::size_t{64} << 20), std::size_t{40} << 20);
+    EXPECT_EQ(SplitPoint(std::size_t{62} << 20, std::size_t{64} << 20), kScanWhole);
 }
 
 }  // namespace
