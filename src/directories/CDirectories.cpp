@@ -198,9 +198,12 @@ void ForEachLine(std::string_view bytes, FLine onLine) {
 // vector at a time; a loop over the bytes would cost more than the rest of the loading.
 std::size_t LineCountBound(std::string_view bytes) {
     std::size_t nCount = 1;
-    for (const char* p = bytes.data(); const void* pFound = std::memchr(p, '\n', bytes.data() + bytes.size() - p);) {
-        p = static_cast<const char*>(pFound) + 1;
-        ++nCount;
+    for (std::string_view rest = bytes; !rest.empty(); ++nCount) {
+        const void* pFound = std::memchr(rest.data(), '\n', rest.size());
+        if (pFound == nullptr) {
+            break;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(static_cast<const char*>(pFound) - rest.data()) + 1);
     }
     return nCount;
 }
