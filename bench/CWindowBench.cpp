@@ -81,7 +81,7 @@ void LoadIntoWindow(benchmark::State& state) {
             state.SkipWithError(qPrintable(window.Events().join(QLatin1Char('\n'))));
     }
 }
-BENCHMARK(LoadIntoWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(LoadIntoWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime();
 
 // The last row moved to position 1, across the whole list: selected, Space, "1" typed over the
 // number dialog's 1 and "Применить". The selection stays on the last index, the next row to move.
