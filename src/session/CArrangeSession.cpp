@@ -146,17 +146,15 @@ bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& si
     return true;
 }
 
+// The file is read on a second thread and its records checked as they arrive.
 bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& sink) {
-    CByteBlock bytes;
-    const EReadResult read = ReadRegularFile(strPath, bytes);
-    const CRecordChecks checks = Checks();
-    CRecordScanner scanner(checks);
-    return CheckRead(strPath, read, std::move(bytes), scanner, sink);
+    CFileReadAhead file(strPath);
+    return CheckFile(file, sink);
 }
 
 // The records that have come are checked while the rest is read.
 bool CArrangeSession::CheckFile(CFileReadAhead& file, const MessageSink& sink) {
-    const CRecordChecks checks = Checks();
+    const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
     CRecordScanner scanner(checks);
     std::size_t nSeen = 0;
     while (const std::optional<std::string_view> arrived = file.NextArrived(nSeen)) {
@@ -166,10 +164,6 @@ bool CArrangeSession::CheckFile(CFileReadAhead& file, const MessageSink& sink) {
     CByteBlock bytes;
     const EReadResult read = file.Take(bytes);
     return CheckRead(file.Path(), read, std::move(bytes), scanner, sink);
-}
-
-CRecordChecks CArrangeSession::Checks() const {
-    return CRecordChecks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
 }
 
 // The file is read whole into one block and every record checked where it lies; the set then

@@ -118,7 +118,6 @@ public:
 private:
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
-    CRecordChecks Checks() const;
     bool CheckRead(const std::string& strPath, EReadResult read, CByteBlock bytes, CRecordScanner& scanner,
                    const MessageSink& sink);
     void LearnPathOut();
