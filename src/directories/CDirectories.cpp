@@ -2,7 +2,6 @@
 
 #include "directories/CTextTrim.h"
 
-#include <absl/container/flat_hash_map.h>
 #include <absl/container/flat_hash_set.h>
 
 #include <algorithm>
@@ -100,18 +99,9 @@ public:
         if (m_vSlots.empty() || !FitsLine(bic, account)) {
             return std::nullopt;
         }
-        const std::uint64_t nHash = PairHash(bic, account);
-        for (std::size_t nSlot = Home(nHash);; nSlot = Next(nSlot)) {
-            const std::uint64_t nWord = m_vSlots[nSlot];
-            if (nWord == 0) {
-                return std::nullopt;
-            }
-            if (SameHash(nWord, nHash)) {
-                if (std::optional<CKeyedLine> line = KeyedLineWith(entries[LineOf(nWord)], bic, account)) {
-                    return line;
-                }
-            }
-        }
+        std::optional<CKeyedLine> line;
+        Probe(PairHash(bic, account), bic, account, entries, line);
+        return line;
     }
 
     void Prefetch(std::string_view bic, std::string_view account) const {
@@ -162,17 +152,27 @@ private:
         return line && line->m_bic == bic && line->m_account == account ? line : std::nullopt;
     }
 
-    // A key met before keeps its first line, as a scan would find it.
-    void Insert(const CHashedLine& line, std::uint32_t nEntry, const CEntries& entries) {
-        std::size_t nSlot = Home(line.m_nHash);
+    // The slot of the first line with the BIC and account, that line read into found; else the empty
+    // slot where the key would go, found left empty.
+    std::size_t Probe(std::uint64_t nHash, std::string_view bic, std::string_view account, const CEntries& entries,
+                      std::optional<CKeyedLine>& found) const {
+        std::size_t nSlot = Home(nHash);
         for (; m_vSlots[nSlot] != 0; nSlot = Next(nSlot)) {
             const std::uint64_t nWord = m_vSlots[nSlot];
-            if (SameHash(nWord, line.m_nHash) &&
-                KeyedLineWith(entries[LineOf(nWord)], line.m_line->m_bic, line.m_line->m_account)) {
-                return;
+            if (SameHash(nWord, nHash) && (found = KeyedLineWith(entries[LineOf(nWord)], bic, account))) {
+                break;
             }
         }
-        m_vSlots[nSlot] = ((line.m_nHash & 0xFFFFFFFFu) << 32) | (nEntry + 1);
+        return nSlot;
+    }
+
+    // A key met before keeps its first line, as a scan would find it.
+    void Insert(const CHashedLine& line, std::uint32_t nEntry, const CEntries& entries) {
+        std::optional<CKeyedLine> found;
+        const std::size_t nSlot = Probe(line.m_nHash, line.m_line->m_bic, line.m_line->m_account, entries, found);
+        if (!found) {
+            m_vSlots[nSlot] = ((line.m_nHash & 0xFFFFFFFFu) << 32) | (nEntry + 1);
+        }
     }
 
     std::vector<std::uint64_t, CBlockAllocator<std::uint64_t>> m_vSlots;

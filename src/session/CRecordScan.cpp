@@ -3,7 +3,6 @@
 #include "records/CRecordLayout.h"
 #include "records/CRecordReader.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <system_error>
@@ -26,17 +25,6 @@ constexpr std::size_t kSplitBytes = std::size_t{4} << 20;
 
 using CPart = CRecordScanner::CPart;
 
-// Room for as many records as the part's bytes hold at the first record's length, so that the
-// lists of a big file are not copied over and over as they grow. A short first record reserves
-// nothing: its estimate could be far above the true count.
-void ReserveFor(CPart& part, std::size_t nBytes, std::size_t nFirstLength) {
-    constexpr std::size_t kShortestEstimate = 64;
-    if (part.m_vEnds.empty() && nFirstLength >= kShortestEstimate) {
-        part.m_vEnds.reserve(nBytes / nFirstLength + 1);
-        part.m_vFailed.reserve(nBytes / nFirstLength + 1);
-    }
-}
-
 // Checks the records from part.m_nEnd on until one ends at or past nStop or no whole record is
 // left. nFirstLine is the line of the first of them; 0 when it is not known yet, and then only the
 // flags say which records failed.
@@ -47,7 +35,6 @@ void CheckPart(const CRecordChecks& checks, std::string_view bytes, std::size_t 
     std::string_view ahead;
     while (nFrom + walk.Consumed() < nStop && walk.Next(record, ahead)) {
         checks.Prefetch(ahead);
-        ReserveFor(part, std::min(nStop, bytes.size()) - nFrom, record.size());
         const int nLine = nFirstLine == 0 ? 0 : nFirstLine + static_cast<int>(part.m_vFailed.size());
         const std::vector<CMessage> messages = checks.Check(record, nLine);
         if (nFirstLine != 0) {
