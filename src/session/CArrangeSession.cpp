@@ -158,8 +158,7 @@ bool CArrangeSession::CheckFile(CFileReadAhead& file, const MessageSink& sink) {
     CRecordScanner scanner(checks);
     std::size_t nSeen = 0;
     while (const std::optional<std::string_view> arrived = file.NextArrived(nSeen)) {
-        scanner.CheckArrived(*arrived);
-        nSeen = arrived->size();
+        nSeen = scanner.CheckArrived(*arrived);
     }
     CByteBlock bytes;
     const EReadResult read = file.Take(bytes);

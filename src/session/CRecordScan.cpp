@@ -120,8 +120,10 @@ CRecordScanner::CRecordScanner(const CRecordChecks& checks) : m_checks(checks), 
 
 CRecordScanner::~CRecordScanner() = default;
 
-void CRecordScanner::CheckArrived(std::string_view arrived) {
-    CheckPart(m_checks, arrived, kScanWhole, 1, *m_pPart);
+std::size_t CRecordScanner::CheckArrived(std::string_view arrived, std::size_t nMostBytes) {
+    const std::size_t nStop = nMostBytes >= arrived.size() ? kScanWhole : m_pPart->m_nEnd + nMostBytes;
+    CheckPart(m_checks, arrived, nStop, 1, *m_pPart);
+    return m_pPart->m_nEnd >= nStop ? m_pPart->m_nEnd : arrived.size();
 }
 
 CRecordScan CRecordScanner::Finish(CLoadedRecords& records) {

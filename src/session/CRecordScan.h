@@ -33,6 +33,9 @@ constexpr std::size_t kScanWhole = std::string::npos;
 // before; the result is the same as checking them all in order, whatever the bytes.
 CRecordScan ScanRecords(const CRecordChecks& checks, CLoadedRecords& records, std::size_t nSplitFrom);
 
+// What CheckArrived checks at most at a time: about a thousand records, under a millisecond.
+constexpr std::size_t kCheckPiece = std::size_t{1} << 20;
+
 // Where a scan that has checked the records up to nFrom should split the rest of a file of nBytes:
 // its middle when it is big enough for a second thread to pay for itself, otherwise kScanWhole.
 std::size_t SplitPoint(std::size_t nFrom, std::size_t nBytes);
@@ -46,9 +49,12 @@ public:
     CRecordScanner(const CRecordScanner&) = delete;
     CRecordScanner& operator=(const CRecordScanner&) = delete;
 
-    // Checks the whole records of arrived not checked yet; arrived is a beginning of the file,
-    // longer at every call.
-    void CheckArrived(std::string_view arrived);
+    // Checks the whole records of arrived not checked yet, up to the first that ends nMostBytes or
+    // more past where the checks stood; arrived is a beginning of the file, never shorter than at
+    // the call before. Gives how far arrived is taken up: where the checks stopped, or its end once
+    // no whole record is left unchecked in it. Checked a piece at a time, a file whose read ends
+    // meanwhile has its rest split over two threads soon after.
+    std::size_t CheckArrived(std::string_view arrived, std::size_t nMostBytes = kCheckPiece);
     // Checks the records left in records.m_bytes, the whole file, split as SplitPoint says, and
     // fills records.m_vStarts and m_vFailed. Call it once.
     CRecordScan Finish(CLoadedRecords& records);

@@ -80,20 +80,48 @@ TEST_F(RecordScanTest, SplitAnywhereGivesWhatOneScanInOrderGives) {
     }
 }
 
-// Taken up as it arrives, cut anywhere twice, a file gives what one check in order gives: a record
-// cut off at the end of what has come is checked once it is whole.
+// Takes up what has arrived a piece at a time, as a reader does, until the scanner says it is all
+// taken up; gives the number of calls that took.
+std::size_t TakeUp(CRecordScanner& scanner, std::string_view arrived, std::size_t nPiece) {
+    std::size_t nCalls = 0;
+    for (std::size_t nSeen = 0; nSeen < arrived.size() && nCalls <= arrived.size(); ++nCalls) {
+        const std::size_t nNext = scanner.CheckArrived(arrived, nPiece);
+        EXPECT_LE(nNext, arrived.size());
+        EXPECT_TRUE(nNext > nSeen || nNext == arrived.size()) << "no progress past " << nSeen;
+        nSeen = nNext;
+    }
+    return nCalls;
+}
+
+// Taken up as it arrives, cut anywhere twice and checked a piece at a time or all at once, a file
+// gives what one check in order gives: a record cut off at the end of what has come is checked
+// once it is whole, and the rest of a piece left when the read ends is checked by Finish.
 TEST_F(RecordScanTest, FileTakenUpAsItArrivesGivesWhatOneScanGives) {
     for (const std::string& strFile : OddFiles()) {
         const CScanned whole = Scan(strFile, kScanWhole);
-        for (std::size_t nCut = 0; nCut <= strFile.size(); ++nCut) {
-            CRecordScanner scanner(m_checks);
-            scanner.CheckArrived(std::string_view(strFile).substr(0, nCut));
-            scanner.CheckArrived(std::string_view(strFile).substr(0, (nCut + strFile.size()) / 2));
-            CLoadedRecords records;
-            records.m_bytes.Append(strFile);
-            ASSERT_EQ(Scanned(records, scanner.Finish(records)), whole) << "cut at " << nCut << " in: " << strFile;
+        for (const std::size_t nPiece : {kScanWhole, std::size_t{1}, std::size_t{250}}) {
+            for (std::size_t nCut = 0; nCut <= strFile.size(); ++nCut) {
+                CRecordScanner scanner(m_checks);
+                scanner.CheckArrived(std::string_view(strFile).substr(0, nCut), nPiece);
+                const std::size_t nCalls = TakeUp(scanner, std::string_view(strFile).substr(0, (nCut + strFile.size()) / 2), nPiece);
+                ASSERT_LE(nCalls, strFile.size()) << "never all taken up";
+                CLoadedRecords records;
+                records.m_bytes.Append(strFile);
+                ASSERT_EQ(Scanned(records, scanner.Finish(records)), whole)
+                    << "cut at " << nCut << ", pieces of " << nPiece << " in: " << strFile;
+            }
         }
     }
+}
+
+// A piece ends at the first record that reaches its size; no whole record is left behind.
+TEST_F(RecordScanTest, ArrivedIsCheckedAPieceAtATime) {
+    const std::string strFile = Record('a', "1") + Record('b', "2") + Record('c', "3") + "cut";
+    CRecordScanner scanner(m_checks);
+    EXPECT_EQ(scanner.CheckArrived(strFile, 1), 214u);
+    EXPECT_EQ(scanner.CheckArrived(strFile, 215), 642u);
+    EXPECT_EQ(scanner.CheckArrived(strFile, 215), strFile.size());
+    EXPECT_EQ(scanner.CheckArrived(strFile, 215), strFile.size());
 }
 
 // What the equal results above stand on: the records are found and checked.
