@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRuns = 7;
+constexpr int kGrowthRuns = 11;
 constexpr std::size_t kBicLines = 5000;
 constexpr std::size_t kClosedLines = 100000;
 
@@ -83,23 +84,36 @@ struct CComparison {
     long m_nPeakKbA;
 };
 
+// The runs of A and B, made in turn.
+struct CPairedRuns {
+    std::vector<double> m_vA, m_vB, m_vCpuA, m_vCpuB, m_vRatio;
+    long m_nPeakKbA = 0;
+
+    void Add(const fs::path& dir, const std::vector<std::string>& a, const std::vector<std::string>& b) {
+        const CRun runA = Run(dir, a);
+        const CRun runB = Run(dir, b);
+        m_vA.push_back(runA.m_dSeconds);
+        m_vB.push_back(runB.m_dSeconds);
+        m_vCpuA.push_back(runA.m_dCpu);
+        m_vCpuB.push_back(runB.m_dCpu);
+        m_vRatio.push_back(runA.m_dSeconds / runB.m_dSeconds);
+        m_nPeakKbA = std::max(m_nPeakKbA, runA.m_nPeakKb);
+    }
+
+    CComparison Medians() const {
+        return {Median(m_vA), Median(m_vB), Median(m_vCpuA), Median(m_vCpuB), Median(m_vRatio), m_nPeakKbA};
+    }
+};
+
 // A and B in turn, after one run of each that is not counted.
 CComparison Compare(const fs::path& dir, const std::vector<std::string>& a, const std::vector<std::string>& b) {
     Run(dir, a);
     Run(dir, b);
-    std::vector<double> vA, vB, vCpuA, vCpuB, vRatio;
-    long nPeakKb = 0;
+    CPairedRuns runs;
     for (int i = 0; i < kRuns; ++i) {
-        const CRun runA = Run(dir, a);
-        const CRun runB = Run(dir, b);
-        vA.push_back(runA.m_dSeconds);
-        vB.push_back(runB.m_dSeconds);
-        vCpuA.push_back(runA.m_dCpu);
-        vCpuB.push_back(runB.m_dCpu);
-        vRatio.push_back(runA.m_dSeconds / runB.m_dSeconds);
-        nPeakKb = std::max(nPeakKb, runA.m_nPeakKb);
+        runs.Add(dir, a, b);
     }
-    return {Median(vA), Median(vB), Median(vCpuA), Median(vCpuB), Median(vRatio), nPeakKb};
+    return runs.Medians();
 }
 
 std::vector<std::string> CatCommand() {
@@ -127,18 +141,31 @@ void WholeProcess(const std::string& strCheck) {
 }
 
 // The cost of each step of a series beside the step before it: flat when the extra work per record
-// (or per line) stays the same as the input grows.
+// (or per line) stays the same as the input grows. The sizes take turns, round after round, so that
+// a change in the machine's speed while the series runs moves every size alike.
 void Growth(const std::string& strCheck, const char* szWhat, const std::vector<std::pair<std::size_t, std::size_t>>& sizes,
             bool bByRecords) {
-    std::printf("growth with the %s (arrange-check beside cat, medians of %d):\n", szWhat, kRuns);
+    std::printf("growth with the %s (arrange-check beside cat, sizes in turn, medians of %d):\n", szWhat, kGrowthRuns);
+    std::vector<fs::path> vDirs;
+    for (const auto& [nRecords, nClosed] : sizes) {
+        vDirs.push_back(SizedWorkspace(nRecords, nClosed));
+        Run(vDirs.back(), {strCheck, "0412.out"});
+        Run(vDirs.back(), CatCommand());
+    }
+    std::vector<CPairedRuns> vRuns(sizes.size());
+    for (int i = 0; i < kGrowthRuns; ++i) {
+        for (std::size_t nSize = 0; nSize < sizes.size(); ++nSize) {
+            vRuns[nSize].Add(vDirs[nSize], {strCheck, "0412.out"}, CatCommand());
+        }
+    }
     double dPrevious = 0.0;
     double dPreviousCpu = 0.0;
     std::size_t nPrevious = 0;
     std::vector<double> vMarginal;
     std::vector<double> vMarginalCpu;
-    for (const auto& [nRecords, nClosed] : sizes) {
-        const fs::path dir = SizedWorkspace(nRecords, nClosed);
-        const CComparison c = Compare(dir, {strCheck, "0412.out"}, CatCommand());
+    for (std::size_t nSize = 0; nSize < sizes.size(); ++nSize) {
+        const auto [nRecords, nClosed] = sizes[nSize];
+        const CComparison c = vRuns[nSize].Medians();
         const std::size_t nCount = bByRecords ? nRecords : nClosed;
         std::printf("  %9zu records, %8zu closed lines: %8.1f ms, cat %7.1f ms, ratio %5.2f, %6.0f ns per %s",
                     nRecords, nClosed, c.m_dA * 1e3, c.m_dB * 1e3, c.m_dRatio, c.m_dA * 1e9 / static_cast<double>(nCount),

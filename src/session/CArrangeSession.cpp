@@ -36,6 +36,14 @@ constexpr CDirectorySetting kWarningOrder[] = {
 constexpr EDirectory kLoadOrder[] = {EDirectory::CurrencyCodes, EDirectory::BalanceAccounts,
                                      EDirectory::ClosedAccounts, EDirectory::BicDirectory};
 
+// The size of the file at strPath as it stands now, 0 when it has none; only a hint, since the file
+// may change before it is read.
+std::size_t ExpectedSize(const std::string& strPath) {
+    std::error_code error;
+    const std::uintmax_t nSize = std::filesystem::file_size(strPath, error);
+    return error ? 0 : static_cast<std::size_t>(nSize);
+}
+
 const CDirectorySetting& SettingOf(EDirectory directory) {
     for (const CDirectorySetting& setting : kWarningOrder) {
         if (setting.m_nDirectory == directory) {
@@ -155,7 +163,7 @@ bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& s
 // The records that have come are checked while the rest is read.
 bool CArrangeSession::CheckFile(CFileReadAhead& file, const MessageSink& sink) {
     const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
-    CRecordScanner scanner(checks);
+    CRecordScanner scanner(checks, ExpectedSize(file.Path()));
     std::size_t nSeen = 0;
     while (const std::optional<std::string_view> arrived = file.NextArrived(nSeen)) {
         nSeen = scanner.CheckArrived(*arrived);

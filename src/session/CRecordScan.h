@@ -44,7 +44,8 @@ std::size_t SplitPoint(std::size_t nFrom, std::size_t nBytes);
 // is whole, as ScanRecords checks them.
 class CRecordScanner {
 public:
-    explicit CRecordScanner(const CRecordChecks& checks);
+    // nExpectedBytes, the size the file is expected to have, sizes the lists once.
+    explicit CRecordScanner(const CRecordChecks& checks, std::size_t nExpectedBytes = 0);
     ~CRecordScanner();
     CRecordScanner(const CRecordScanner&) = delete;
     CRecordScanner& operator=(const CRecordScanner&) = delete;
