@@ -21,12 +21,17 @@ enum class EDocumentColumn {
     Count
 };
 
+// A list with an entry for every record: in block memory, since a big file's lists would otherwise
+// cost a page fault for every few hundred records.
+template <typename T>
+using CRecordList = std::vector<T, CBlockAllocator<T>>;
+
 // A payment file as read: its bytes, where each record starts in them (with one entry more: where
 // the last record ends), and each record's check-failure flag. Record i has line number i + 1.
 struct CLoadedRecords {
     CByteBlock m_bytes;
-    std::vector<std::size_t> m_vStarts{0};
-    std::vector<std::uint8_t> m_vFailed;
+    CRecordList<std::size_t> m_vStarts{0};
+    CRecordList<std::uint8_t> m_vFailed;
 };
 
 // The loaded payment file as the operator arranges it: the records in the order in which they will
@@ -107,8 +112,8 @@ private:
     template <typename TCall> void Notify(TCall call);
 
     CLoadedRecords m_records;                  // by record number, in file order
-    std::vector<std::uint32_t> m_vLineNumbers;  // by record number
-    std::vector<std::uint32_t> m_vRows;         // the record number of every row
+    CRecordList<std::uint32_t> m_vLineNumbers;  // by record number
+    CRecordList<std::uint32_t> m_vRows;         // the record number of every row
     int m_nActionCount = 0;
     std::vector<std::uint32_t> m_actionLog;
     int m_nCurRow = -1;

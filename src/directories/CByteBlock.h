@@ -39,7 +39,7 @@ private:
 void* AllocateBlockMemory(std::size_t nBytes);
 void FreeBlockMemory(void* p);
 
-// The same memory for the containers of directory entries and indexes.
+// The same memory for the containers of directory entries, indexes and record lists.
 template <typename T>
 struct CBlockAllocator {
     using value_type = T;

@@ -18,8 +18,8 @@ struct CRecordScanner::CPart {
     }
     std::size_t End() const { return m_vStarts.back(); }
 
-    std::vector<std::size_t> m_vStarts;     // where its first record starts, then where each ends
-    std::vector<std::uint8_t> m_vFailed;
+    CRecordList<std::size_t> m_vStarts;     // where its first record starts, then where each ends
+    CRecordList<std::uint8_t> m_vFailed;
     std::vector<CLineMessage> m_vMessages;  // kept only when the line numbers are known
     CAmountTotal m_total;
 };

@@ -34,7 +34,11 @@ protected:
     }
 
     static CScanned Scanned(const CLoadedRecords& records, const CRecordScan& scan) {
-        CScanned scanned{records.m_vStarts, records.m_vFailed, {}, scan.m_total.Text(), scan.m_total.SkippedCount(),
+        CScanned scanned{{records.m_vStarts.begin(), records.m_vStarts.end()},
+                         {records.m_vFailed.begin(), records.m_vFailed.end()},
+                         {},
+                         scan.m_total.Text(),
+                         scan.m_total.SkippedCount(),
                          scan.m_nEnd};
         for (const CLineMessage& message : scan.m_vMessages) {
             scanned.m_vMessages.emplace_back(message.m_nLine, message.m_msg);
