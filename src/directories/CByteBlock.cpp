@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -21,15 +22,6 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kHugePageFrom = std::size_t{256} << 10;
 // What a read taken up as it comes reads at once: small against a big file, large against a call.
 constexpr std::size_t kReadPiece = std::size_t{1} << 20;
-
-struct CDescriptor {
-    int m_nFd;
-    ~CDescriptor() {
-        if (m_nFd >= 0) {
-            ::close(m_nFd);
-        }
-    }
-};
 
 }  // namespace
 
@@ -78,6 +70,37 @@ void CByteBlock::Reserve(std::size_t nCapacity) {
     m_nCapacity = nCapacity;
 }
 
+// Opened without waiting, so that a FIFO with no writer fails here at once instead of blocking.
+CRegularFile::CRegularFile(const std::string& strPath) : m_nFd(::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    struct stat status {};
+    if (m_nFd >= 0 && ::fstat(m_nFd, &status) == 0 && S_ISREG(status.st_mode)) {
+        m_nSize = static_cast<std::size_t>(status.st_size);
+        return;
+    }
+    if (m_nFd >= 0) {
+        ::close(m_nFd);
+    }
+    m_nFd = -1;
+}
+
+CRegularFile::~CRegularFile() {
+    if (m_nFd >= 0) {
+        ::close(m_nFd);
+    }
+}
+
+std::optional<std::size_t> CRegularFile::Read(char* pInto, std::size_t nMost) {
+    for (;;) {
+        const ssize_t nRead = ::read(m_nFd, pInto, nMost);
+        if (nRead >= 0) {
+            return static_cast<std::size_t>(nRead);
+        }
+        if (errno != EINTR) {
+            return std::nullopt;
+        }
+    }
+}
+
 EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block) {
     return ReadRegularFile(strPath, block, nullptr);
 }
@@ -86,27 +109,26 @@ EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block) {
 // A file that grows meanwhile is read on to its end all the same.
 EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block,
                             const std::function<void(const CByteBlock&)>& onRead) {
-    const CDescriptor file{::open(strPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-    struct stat status {};
-    if (file.m_nFd < 0 || ::fstat(file.m_nFd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    CRegularFile file(strPath);
+    if (!file.IsOpen()) {
         return EReadResult::OpenFailed;
     }
-    block.Reserve(block.Size() + static_cast<std::size_t>(status.st_size) + 1);
+    block.Reserve(block.Size() + file.SizeAtOpen() + 1);
     const std::size_t nMostAtOnce = onRead ? kReadPiece : std::numeric_limits<std::size_t>::max();
     for (;;) {
         if (block.SpareSize() == 0) {
             block.Reserve(2 * block.Size());
         }
-        const ssize_t nRead = ::read(file.m_nFd, block.Spare(), std::min(block.SpareSize(), nMostAtOnce));
-        if (nRead > 0) {
-            block.Commit(static_cast<std::size_t>(nRead));
-            if (onRead) {
-                onRead(block);
-            }
-        } else if (nRead == 0) {
-            return EReadResult::Read;
-        } else if (errno != EINTR) {
+        const std::optional<std::size_t> nRead = file.Read(block.Spare(), std::min(block.SpareSize(), nMostAtOnce));
+        if (!nRead) {
             return EReadResult::ReadFailed;
+        }
+        if (*nRead == 0) {
+            return EReadResult::Read;
+        }
+        block.Commit(*nRead);
+        if (onRead) {
+            onRead(block);
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,8 @@ public:
     char* Spare() { return m_pBytes.get() + m_nSize; }
     std::size_t SpareSize() const { return m_nCapacity - m_nSize; }
     void Commit(std::size_t nBytes) { m_nSize += nBytes; }
+    // Drops the content and keeps the memory, to be filled again.
+    void Clear() { m_nSize = 0; }
 
 private:
     struct CFree {
@@ -59,6 +62,25 @@ struct CBlockAllocator {
 };
 
 enum class EReadResult { Read, OpenFailed, ReadFailed };
+
+// A regular file open for reading; not open when the path names anything else (a folder, a FIFO, a
+// device) or cannot be opened, and opening never waits for a writer.
+class CRegularFile {
+public:
+    explicit CRegularFile(const std::string& strPath);
+    ~CRegularFile();
+    CRegularFile(const CRegularFile&) = delete;
+    CRegularFile& operator=(const CRegularFile&) = delete;
+
+    bool IsOpen() const { return m_nFd >= 0; }
+    std::size_t SizeAtOpen() const { return m_nSize; }
+    // The next bytes, at most nMost, into pInto: how many, 0 at the end; none when the read failed.
+    std::optional<std::size_t> Read(char* pInto, std::size_t nMost);
+
+private:
+    int m_nFd;
+    std::size_t m_nSize = 0;
+};
 
 // Appends the whole content of the file at strPath to block. Only a regular file is read: a folder,
 // a FIFO or a device is OpenFailed at once, and opening never waits for a writer. ReadFailed when a

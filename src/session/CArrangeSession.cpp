@@ -1,6 +1,7 @@
 #include "session/CArrangeSession.h"
 
 #include "session/CFileReadAhead.h"
+#include "session/CRecordStream.h"
 #include "settings/CSettingsKeys.h"
 #include "records/CRecordChecks.h"
 #include "records/CRecordWriter.h"
@@ -171,6 +172,25 @@ bool CArrangeSession::CheckFile(CFileReadAhead& file, const MessageSink& sink) {
     CByteBlock bytes;
     const EReadResult read = file.Take(bytes);
     return CheckRead(file.Path(), read, std::move(bytes), scanner, sink);
+}
+
+std::optional<CArrangeSession::CFileCheck> CArrangeSession::CheckFileOnly(const std::string& strPath,
+                                                                          const MessageSink& sink) const {
+    const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
+    CStreamCheck stream;
+    if (CheckStream(strPath, checks, stream) != EReadResult::Read) {
+        sink(CannotOpenMessage(strPath), 0);
+        return std::nullopt;
+    }
+    CFileCheck check;
+    check.m_vMessages = std::move(stream.m_run.m_vMessages);
+    check.m_nRecords = static_cast<int>(stream.m_run.m_nRecords);
+    check.m_nMarked = static_cast<int>(stream.m_run.m_nFailed);
+    check.m_total = stream.m_run.m_total;
+    if (stream.m_bUnterminated) {
+        check.m_unterminatedLine = CLineMessage{check.m_nRecords + 1, UnterminatedLineMessage(check.m_nRecords + 1)};
+    }
+    return check;
 }
 
 // The file is read whole into one block and every record checked where it lies; the set then

@@ -57,6 +57,20 @@ public:
     bool CheckFile(const std::string& strPath, const MessageSink& sink);
     // The same for a file whose reading began earlier; waits for it to be read.
     bool CheckFile(CFileReadAhead& file, const MessageSink& sink);
+    // What checking a file without loading it found: the check messages in record order, the
+    // warning about bytes after the last whole record, and what a summary counts.
+    struct CFileCheck {
+        std::vector<CLineMessage> m_vMessages;
+        std::optional<CLineMessage> m_unterminatedLine;
+        int m_nRecords = 0;
+        int m_nMarked = 0;
+        CAmountTotal m_total;
+    };
+    // Checks the file at strPath as CheckFile does, but keeps none of its records and changes
+    // nothing: for a caller that only reports. The file streams past a piece at a time, so its
+    // size costs no memory. When it cannot be opened or read to its end, sink gets only
+    // "Не могу открыть файл ..." and nothing is given.
+    std::optional<CFileCheck> CheckFileOnly(const std::string& strPath, const MessageSink& sink) const;
     // The load command: CheckFile, and the first folder loaded from becomes PathOut while that
     // setting is empty.
     bool LoadFile(const std::string& strPath, const MessageSink& sink);

@@ -3,6 +3,7 @@
 #include "records/CRecordLayout.h"
 #include "records/CRecordReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <system_error>
@@ -116,6 +117,13 @@ CRecordScan ScanRecords(const CRecordChecks& checks, CLoadedRecords& records, st
     CPart part(0, records.m_bytes.Size());
     CheckParts(checks, records.m_bytes.View(), nSplitFrom, part);
     return Filled(records, part);
+}
+
+CRunCheck CheckRun(const CRecordChecks& checks, std::string_view bytes, int nFirstLine) {
+    CPart part(0, bytes.size());
+    CheckPart(checks, bytes, kScanWhole, nFirstLine, part);
+    const auto nFailed = static_cast<std::size_t>(std::count(part.m_vFailed.begin(), part.m_vFailed.end(), 1));
+    return {std::move(part.m_vMessages), part.m_total, part.m_vFailed.size(), nFailed};
 }
 
 std::size_t SplitPoint(std::size_t nFrom, std::size_t nBytes) {

@@ -24,6 +24,17 @@ struct CRecordScan {
     std::size_t m_nEnd = 0;  // where the last whole record ends: the bytes after it form no record
 };
 
+// What a report needs of the checks of a run of records, with no list of an entry per record.
+struct CRunCheck {
+    std::vector<CLineMessage> m_vMessages;
+    CAmountTotal m_total;
+    std::size_t m_nRecords = 0;
+    std::size_t m_nFailed = 0;
+};
+
+// Checks the whole records of bytes in order, the first of them from line nFirstLine.
+CRunCheck CheckRun(const CRecordChecks& checks, std::string_view bytes, int nFirstLine);
+
 // No second thread: the records are checked one after another from the first.
 constexpr std::size_t kScanWhole = std::string::npos;
 

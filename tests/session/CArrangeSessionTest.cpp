@@ -1,4 +1,5 @@
 #include "session/CArrangeSession.h"
+#include "arrange/CDocumentSummary.h"
 #include "session/CFileReadAhead.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CRecordWriter.h"
@@ -209,6 +210,44 @@ TEST_F(ArrangeSessionTest, OnlyARegularFileIsLoaded) {
             {{"Не могу открыть файл " + strPath, "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 0}};
         EXPECT_EQ(m_seen, expected);
         EXPECT_EQ(m_session.Documents().RowCount(), 1) << strPath;
+    }
+}
+
+// Checked without being loaded, a file gives the messages, the warning about its last line, the
+// counts and the total that its load gives, and the same "cannot open" for what is no readable
+// regular file; the loaded set is left as it was.
+TEST_F(ArrangeSessionTest, FileCheckedOnlyGivesWhatItsLoadGives) {
+    m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
+    std::string strBig;
+    for (int i = 0; strBig.size() < (std::size_t{3} << 20); ++i) {
+        strBig += i % 997 == 5 ? std::string("short\r\n") : Record(static_cast<char>('a' + i % 26), std::to_string(i));
+    }
+    const std::vector<std::string> paths = {
+        WritePayments("0412.out", Record('a', "000000000000000150") + "short\r\n" + Record('b', "50") + "tail"),
+        WritePayments("big.out", strBig), m_folder.File("missing.out"), "/dev/zero", m_folder.Path().string()};
+    for (const std::string& strPath : paths) {
+        m_seen.clear();
+        const bool bLoaded = m_session.CheckFile(strPath, Sink());
+        const std::vector<CSeen> loaded = std::exchange(m_seen, {});
+        const std::vector<std::string> records = m_session.Documents().Records();
+        const std::optional<CArrangeSession::CFileCheck> check = m_session.CheckFileOnly(strPath, Sink());
+        ASSERT_EQ(check.has_value(), bLoaded) << strPath;
+        EXPECT_EQ(m_session.Documents().Records(), records) << strPath;
+        if (!check) {
+            EXPECT_EQ(m_seen, loaded) << strPath;
+            continue;
+        }
+        EXPECT_TRUE(m_seen.empty()) << strPath;
+        for (const CLineMessage& message : check->m_vMessages) {
+            m_seen.push_back({message.m_msg, message.m_nLine});
+        }
+        if (check->m_unterminatedLine) {
+            m_seen.push_back({check->m_unterminatedLine->m_msg, check->m_unterminatedLine->m_nLine});
+        }
+        EXPECT_EQ(m_seen, loaded) << strPath;
+        EXPECT_EQ(check->m_nRecords, m_session.Documents().RowCount()) << strPath;
+        EXPECT_EQ(check->m_nMarked, MarkedCount(m_session.Documents())) << strPath;
+        EXPECT_EQ(check->m_total.Text(), m_session.LoadTotal().Text()) << strPath;
     }
 }
 

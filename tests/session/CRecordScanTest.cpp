@@ -1,6 +1,12 @@
 #include "session/CRecordScan.h"
+#include "session/CRecordStream.h"
+#include "support/CTempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -140,6 +146,52 @@ TEST_F(RecordScanTest, RecordsFlagsMessagesAndTotalOfAFile) {
     EXPECT_EQ(scanned.m_strTotal, "2.00");
     EXPECT_EQ(scanned.m_nSkipped, 1u);
     EXPECT_EQ(scanned.m_nEnd, 649u);
+}
+
+// Streamed in pieces of any size, two threads taking turns to read and check them, a file gives
+// what one check of it held whole gives: the messages with their line numbers, the total, the
+// counts, and whether bytes after the last whole record form no record. A piece smaller than a
+// record makes the buffer grow until the record fits.
+TEST_F(RecordScanTest, FileStreamedInPiecesGivesWhatOneScanGives) {
+    CTempFolder folder;
+    const std::string strPath = folder.File("0412.out");
+    std::vector<std::string> files = OddFiles();
+    std::string strMany;
+    for (int i = 0; i < 400; ++i) {
+        strMany += i % 37 == 5 ? std::string("short\r\n") : Record(static_cast<char>('a' + i % 26), std::to_string(i));
+    }
+    files.push_back(strMany + "tail");
+    for (const std::string& strFile : files) {
+        CTempFolder::Write(strPath, strFile);
+        const CScanned whole = Scan(strFile, kScanWhole);
+        for (const std::size_t nPiece : {std::size_t{1}, std::size_t{7}, std::size_t{250}, std::size_t{4000}, kStreamPiece}) {
+            CStreamCheck check;
+            ASSERT_EQ(CheckStream(strPath, m_checks, check, nPiece), EReadResult::Read);
+            std::vector<std::pair<int, CMessage>> messages;
+            for (const CLineMessage& message : check.m_run.m_vMessages) {
+                messages.emplace_back(message.m_nLine, message.m_msg);
+            }
+            const std::string strWhere = "pieces of " + std::to_string(nPiece) + " in: " + strFile.substr(0, 300);
+            EXPECT_EQ(messages, whole.m_vMessages) << strWhere;
+            EXPECT_EQ(check.m_run.m_total.Text(), whole.m_strTotal) << strWhere;
+            EXPECT_EQ(check.m_run.m_total.SkippedCount(), whole.m_nSkipped) << strWhere;
+            EXPECT_EQ(check.m_run.m_nRecords, whole.m_vFailed.size()) << strWhere;
+            EXPECT_EQ(check.m_run.m_nFailed, static_cast<std::size_t>(std::count(whole.m_vFailed.begin(), whole.m_vFailed.end(), 1)))
+                << strWhere;
+            EXPECT_EQ(check.m_bUnterminated, whole.m_nEnd < strFile.size()) << strWhere;
+        }
+    }
+}
+
+// Only a regular file is streamed: anything else fails at once, without waiting for a writer.
+TEST_F(RecordScanTest, OnlyARegularFileIsStreamed) {
+    CTempFolder folder;
+    const std::string strFifo = folder.File("fifo.out");
+    ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
+    for (const std::string& strPath : {folder.File("missing.out"), strFifo, std::string("/dev/zero"), folder.Path().string()}) {
+        CStreamCheck check;
+        EXPECT_EQ(CheckStream(strPath, m_checks, check), EReadResult::OpenFailed) << strPath;
+    }
 }
 
 TEST(RecordScanSplitPoint, OnlyABigFileIsSplitAndThenInTheMiddle) {

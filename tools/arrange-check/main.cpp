@@ -59,26 +59,25 @@ void PrintMessage(const CNumberedMessage& message) {
 }
 
 // The file's own messages: the unterminated last line, if any.
-std::vector<CNumberedMessage> FileMessages(const CArrangeSession& session) {
+std::vector<CNumberedMessage> FileMessages(const std::optional<CArrangeSession::CLineMessage>& unterminated) {
     std::vector<CNumberedMessage> messages;
-    if (const std::optional<CArrangeSession::CLineMessage>& unterminated = session.UnterminatedLine()) {
+    if (unterminated) {
         messages.push_back({unterminated->m_msg, unterminated->m_nLine});
     }
     return messages;
 }
 
-void PrintText(const std::vector<CNumberedMessage>& startup, const CArrangeSession& session) {
+void PrintText(const std::vector<CNumberedMessage>& startup, const CArrangeSession::CFileCheck& check) {
     for (const CNumberedMessage& message : startup) {
         PrintMessage(message);
     }
-    for (const CArrangeSession::CLineMessage& message : session.LoadMessages()) {
+    for (const CArrangeSession::CLineMessage& message : check.m_vMessages) {
         PrintMessage({message.m_msg, message.m_nLine});
     }
-    for (const CNumberedMessage& message : FileMessages(session)) {
+    for (const CNumberedMessage& message : FileMessages(check.m_unterminatedLine)) {
         PrintMessage(message);
     }
-    const CDocumentSet& documents = session.Documents();
-    std::cout << SummaryText(documents.RowCount(), MarkedCount(documents), session.LoadTotal()) << "\n";
+    std::cout << SummaryText(check.m_nRecords, check.m_nMarked, check.m_total) << "\n";
 }
 
 nlohmann::ordered_json MessageJson(const CMessage& msg) {
@@ -147,7 +146,7 @@ void PrintJson(const std::vector<CNumberedMessage>& startup, const CArrangeSessi
     }
     std::cout << (documents.RowCount() == 0 ? "]" : "\n  ]") << ",\n";
     std::vector<nlohmann::ordered_json> fileJson;
-    for (const CNumberedMessage& message : FileMessages(session)) {
+    for (const CNumberedMessage& message : FileMessages(session.UnterminatedLine())) {
         nlohmann::ordered_json json = {{"line", message.m_nLine}};
         json.update(MessageJson(message.m_msg));
         fileJson.push_back(std::move(json));
@@ -171,6 +170,12 @@ int Usage() {
     std::_Exit(nStatus);
 }
 
+// Fails with the message of a file that cannot be opened or read.
+[[noreturn]] void CannotCheck(const std::optional<CMessage>& failure) {
+    std::cerr << (failure ? failure->m_strText : std::string()) << "\n";
+    Exit(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,8 +184,13 @@ int main(int argc, char** argv) {
     if (!(argc == 2 || bJson) || (argc == 2 && std::string(argv[1]).rfind("--", 0) == 0)) {
         return Usage();
     }
-    // The payment file is read while the settings and the directories load.
-    CFileReadAhead file(argv[argc - 1]);
+    const std::string strPath = argv[argc - 1];
+    // JSON shows every record, so the payment file is loaded, read while the settings and the
+    // directories load; the text needs only the checks, made as the file streams past.
+    std::optional<CFileReadAhead> file;
+    if (bJson) {
+        file.emplace(strPath);
+    }
 
     std::error_code error;
     std::string strStartDir = std::filesystem::current_path(error).string();
@@ -191,9 +201,9 @@ int main(int argc, char** argv) {
     CArrangeSession session(profile);
     std::vector<CNumberedMessage> startup;
     const auto toStartup = [&startup](const CMessage& msg, int nLine) { startup.push_back({msg, nLine}); };
-    // The record messages stay with the session; only a failure to open comes without a line.
+    // The record messages come with the result; only a failure to open comes without a line.
     std::optional<CMessage> failure;
-    const auto onLoad = [&failure](const CMessage& msg, int nLine) {
+    const auto onCheck = [&failure](const CMessage& msg, int nLine) {
         if (nLine == 0) {
             failure = msg;
         }
@@ -201,14 +211,17 @@ int main(int argc, char** argv) {
     session.ReadSettings(strStartDir);
     session.WarnEmptyPaths(toStartup);
     session.LoadDirectories(toStartup);
-    if (!session.CheckFile(file, onLoad)) {
-        std::cerr << (failure ? failure->m_strText : std::string()) << "\n";
-        Exit(2);
-    }
     if (bJson) {
+        if (!session.CheckFile(*file, onCheck)) {
+            CannotCheck(failure);
+        }
         PrintJson(startup, session);
-    } else {
-        PrintText(startup, session);
+        Exit(MarkedCount(session.Documents()) > 0 || session.UnterminatedLine() ? 1 : 0);
     }
-    Exit(MarkedCount(session.Documents()) > 0 || session.UnterminatedLine() ? 1 : 0);
+    const std::optional<CArrangeSession::CFileCheck> check = session.CheckFileOnly(strPath, onCheck);
+    if (!check) {
+        CannotCheck(failure);
+    }
+    PrintText(startup, *check);
+    Exit(check->m_nMarked > 0 || check->m_unterminatedLine ? 1 : 0);
 }
