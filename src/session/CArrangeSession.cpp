@@ -174,12 +174,12 @@ bool CArrangeSession::CheckFile(CFileReadAhead& file, const MessageSink& sink) {
     return CheckRead(file.Path(), read, std::move(bytes), scanner, sink);
 }
 
-std::optional<CArrangeSession::CFileCheck> CArrangeSession::CheckFileOnly(const std::string& strPath,
+std::optional<CArrangeSession::CFileCheck> CArrangeSession::CheckFileOnly(CRecordStream& records,
                                                                           const MessageSink& sink) const {
     const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
     CStreamCheck stream;
-    if (CheckStream(strPath, checks, stream) != EReadResult::Read) {
-        sink(CannotOpenMessage(strPath), 0);
+    if (records.Check(checks, stream) != EReadResult::Read) {
+        sink(CannotOpenMessage(records.Path()), 0);
         return std::nullopt;
     }
     CFileCheck check;

@@ -18,6 +18,7 @@
 
 class CArrangedFile;
 class CFileReadAhead;
+class CRecordStream;
 class IProfileStore;
 
 // Everything the main window holds that needs no window: the settings read at start, the
@@ -66,11 +67,11 @@ public:
         int m_nMarked = 0;
         CAmountTotal m_total;
     };
-    // Checks the file at strPath as CheckFile does, but keeps none of its records and changes
+    // Checks the file of stream as CheckFile does, but keeps none of its records and changes
     // nothing: for a caller that only reports. The file streams past a piece at a time, so its
     // size costs no memory. When it cannot be opened or read to its end, sink gets only
     // "Не могу открыть файл ..." and nothing is given.
-    std::optional<CFileCheck> CheckFileOnly(const std::string& strPath, const MessageSink& sink) const;
+    std::optional<CFileCheck> CheckFileOnly(CRecordStream& stream, const MessageSink& sink) const;
     // The load command: CheckFile, and the first folder loaded from becomes PathOut while that
     // setting is empty.
     bool LoadFile(const std::string& strPath, const MessageSink& sink);

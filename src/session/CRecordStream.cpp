@@ -2,6 +2,7 @@
 
 #include "records/CRecordReader.h"
 
+#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -116,33 +117,83 @@ private:
     std::deque<CRunCheck> m_results;  // by run; a deque keeps each in place as runs are added
 };
 
-void CheckRuns(CRunReader& reader, const CRecordChecks& checks) {
-    CByteBlock buffer;
-    while (const std::optional<CRun> run = reader.Next(buffer)) {
+void CheckRuns(CRunReader& reader, const CRecordChecks& checks, CByteBlock& buffer, std::optional<CRun> run) {
+    for (; run; run = reader.Next(buffer)) {
         *run->m_pResult = CheckRun(checks, run->m_bytes, run->m_nFirstLine);
     }
 }
 
 }  // namespace
 
-EReadResult CheckStream(const std::string& strPath, const CRecordChecks& checks, CStreamCheck& check,
-                        std::size_t nPiece) {
-    CRegularFile file(strPath);
-    if (!file.IsOpen()) {
-        return EReadResult::OpenFailed;
-    }
-    CRunReader reader(file, nPiece);
-    std::thread second;
-    if (file.SizeAtOpen() > nPiece) {
-        try {
-            second = std::thread([&] { CheckRuns(reader, checks); });
-        } catch (const std::system_error&) {
-            // This thread reads and checks every run.
+struct CRecordStream::CState {
+    CState(std::string strPath, std::size_t nPiece) : m_strPath(std::move(strPath)), m_file(m_strPath), m_reader(m_file, nPiece) {}
+
+    // The second thread's share: its first run read at once, the checks awaited, then runs in turn
+    // with the caller's thread; nothing more once the stream is dropped unchecked.
+    void CheckOnceReady() {
+        CByteBlock buffer;
+        std::optional<CRun> run = m_reader.Next(buffer);
+        const CRecordChecks* pChecks = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_ready.wait(lock, [this] { return m_pChecks != nullptr || m_bDropped; });
+            pChecks = m_pChecks;
+        }
+        if (pChecks != nullptr) {
+            CheckRuns(m_reader, *pChecks, buffer, std::move(run));
         }
     }
-    CheckRuns(reader, checks);
-    if (second.joinable()) {
-        second.join();
+
+    std::string m_strPath;
+    CRegularFile m_file;
+    CRunReader m_reader;
+    std::mutex m_mutex;  // guards the two below
+    std::condition_variable m_ready;
+    const CRecordChecks* m_pChecks = nullptr;
+    bool m_bDropped = false;
+    std::thread m_second;
+};
+
+CRecordStream::CRecordStream(std::string strPath, std::size_t nPiece)
+    : m_pState(std::make_unique<CState>(std::move(strPath), nPiece)) {
+    if (m_pState->m_file.IsOpen() && m_pState->m_file.SizeAtOpen() > nPiece) {
+        try {
+            m_pState->m_second = std::thread([this] { m_pState->CheckOnceReady(); });
+        } catch (const std::system_error&) {
+            // The caller's thread reads and checks every run.
+        }
     }
-    return reader.Finish(check);
+}
+
+CRecordStream::~CRecordStream() {
+    if (m_pState->m_second.joinable()) {
+        {
+            const std::lock_guard<std::mutex> lock(m_pState->m_mutex);
+            m_pState->m_bDropped = true;
+        }
+        m_pState->m_ready.notify_all();
+        m_pState->m_second.join();
+    }
+}
+
+const std::string& CRecordStream::Path() const {
+    return m_pState->m_strPath;
+}
+
+EReadResult CRecordStream::Check(const CRecordChecks& checks, CStreamCheck& check) {
+    CState& state = *m_pState;
+    if (!state.m_file.IsOpen()) {
+        return EReadResult::OpenFailed;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(state.m_mutex);
+        state.m_pChecks = &checks;
+    }
+    state.m_ready.notify_all();
+    CByteBlock buffer;
+    CheckRuns(state.m_reader, checks, buffer, state.m_reader.Next(buffer));
+    if (state.m_second.joinable()) {
+        state.m_second.join();
+    }
+    return state.m_reader.Finish(check);
 }

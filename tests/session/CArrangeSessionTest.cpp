@@ -1,6 +1,7 @@
 #include "session/CArrangeSession.h"
 #include "arrange/CDocumentSummary.h"
 #include "session/CFileReadAhead.h"
+#include "session/CRecordStream.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CRecordWriter.h"
 #include "records/CSha256.h"
@@ -230,7 +231,8 @@ TEST_F(ArrangeSessionTest, FileCheckedOnlyGivesWhatItsLoadGives) {
         const bool bLoaded = m_session.CheckFile(strPath, Sink());
         const std::vector<CSeen> loaded = std::exchange(m_seen, {});
         const std::vector<std::string> records = m_session.Documents().Records();
-        const std::optional<CArrangeSession::CFileCheck> check = m_session.CheckFileOnly(strPath, Sink());
+        CRecordStream stream(strPath);
+        const std::optional<CArrangeSession::CFileCheck> check = m_session.CheckFileOnly(stream, Sink());
         ASSERT_EQ(check.has_value(), bLoaded) << strPath;
         EXPECT_EQ(m_session.Documents().Records(), records) << strPath;
         if (!check) {

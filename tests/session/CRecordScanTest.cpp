@@ -166,7 +166,7 @@ TEST_F(RecordScanTest, FileStreamedInPiecesGivesWhatOneScanGives) {
         const CScanned whole = Scan(strFile, kScanWhole);
         for (const std::size_t nPiece : {std::size_t{1}, std::size_t{7}, std::size_t{250}, std::size_t{4000}, kStreamPiece}) {
             CStreamCheck check;
-            ASSERT_EQ(CheckStream(strPath, m_checks, check, nPiece), EReadResult::Read);
+            ASSERT_EQ(CRecordStream(strPath, nPiece).Check(m_checks, check), EReadResult::Read);
             std::vector<std::pair<int, CMessage>> messages;
             for (const CLineMessage& message : check.m_run.m_vMessages) {
                 messages.emplace_back(message.m_nLine, message.m_msg);
@@ -190,7 +190,18 @@ TEST_F(RecordScanTest, OnlyARegularFileIsStreamed) {
     ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
     for (const std::string& strPath : {folder.File("missing.out"), strFifo, std::string("/dev/zero"), folder.Path().string()}) {
         CStreamCheck check;
-        EXPECT_EQ(CheckStream(strPath, m_checks, check), EReadResult::OpenFailed) << strPath;
+        EXPECT_EQ(CRecordStream(strPath).Check(m_checks, check), EReadResult::OpenFailed) << strPath;
+    }
+}
+
+// A stream dropped without its checks lets its second thread go: the end of this test is reached.
+TEST_F(RecordScanTest, StreamDroppedUncheckedEnds) {
+    CTempFolder folder;
+    const std::string strPath = folder.File("0412.out");
+    CTempFolder::Write(strPath, Record('a', "1") + Record('b', "2") + Record('c', "3"));
+    for (const std::size_t nPiece : {std::size_t{1}, std::size_t{300}}) {
+        CRecordStream stream(strPath, nPiece);
+        EXPECT_EQ(stream.Path(), strPath);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "arrange/CDocumentSummary.h"
 #include "session/CArrangeSession.h"
 #include "session/CFileReadAhead.h"
+#include "session/CRecordStream.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CCodePage866.h"
 
@@ -186,10 +187,14 @@ int main(int argc, char** argv) {
     }
     const std::string strPath = argv[argc - 1];
     // JSON shows every record, so the payment file is loaded, read while the settings and the
-    // directories load; the text needs only the checks, made as the file streams past.
+    // directories load; the text needs only the checks, made as the file streams past, its first
+    // runs read meanwhile.
     std::optional<CFileReadAhead> file;
+    std::optional<CRecordStream> stream;
     if (bJson) {
         file.emplace(strPath);
+    } else {
+        stream.emplace(strPath);
     }
 
     std::error_code error;
@@ -218,7 +223,7 @@ int main(int argc, char** argv) {
         PrintJson(startup, session);
         Exit(MarkedCount(session.Documents()) > 0 || session.UnterminatedLine() ? 1 : 0);
     }
-    const std::optional<CArrangeSession::CFileCheck> check = session.CheckFileOnly(strPath, onCheck);
+    const std::optional<CArrangeSession::CFileCheck> check = session.CheckFileOnly(*stream, onCheck);
     if (!check) {
         CannotCheck(failure);
     }
