@@ -7,6 +7,7 @@
 #include "CBenchWorkspace.h"
 
 #include <sys/resource.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -37,32 +38,32 @@ double Seconds(const timeval& t) {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
 }
 
-// Runs the command in dir with its output thrown away.
+// Runs the command in dir with its output thrown away. It is spawned, not forked, so that copying
+// this process's page tables is not timed with it.
 CRun Run(const fs::path& dir, const std::vector<std::string>& command) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    std::vector<char*> argv;
+    for (const std::string& strArg : command) {
+        argv.push_back(const_cast<char*>(strArg.c_str()));
+    }
+    argv.push_back(nullptr);
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int nNull = open("/dev/null", O_WRONLY);
-        dup2(nNull, 1);
-        dup2(nNull, 2);
-        if (chdir(dir.c_str()) != 0) {
-            _exit(127);
-        }
-        std::vector<char*> argv;
-        for (const std::string& strArg : command) {
-            argv.push_back(const_cast<char*>(strArg.c_str()));
-        }
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
+    pid_t pid = 0;
+    const int nError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     int nStatus = 0;
     rusage usage{};
-    wait4(pid, &nStatus, 0, &usage);
+    if (nError == 0) {
+        wait4(pid, &nStatus, 0, &usage);
+    }
     timespec end{};
     clock_gettime(CLOCK_MONOTONIC, &end);
-    if (!WIFEXITED(nStatus) || WEXITSTATUS(nStatus) > 1) {
+    if (nError != 0 || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) > 1) {
         std::fprintf(stderr, "%s failed in %s\n", command[0].c_str(), dir.c_str());
         std::exit(1);
     }
