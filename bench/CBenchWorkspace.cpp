@@ -2,6 +2,9 @@
 
 #include "CWorkspaceGenerator.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,9 +24,17 @@ std::filesystem::path Make(const std::string& strName, std::size_t nRecords, con
     options.m_nClosedLines = nClosedLines;
     options.m_bFullFormatOnly = true;
     options.m_strPaymentFile = strFile;
-    std::string strError;
-    if (!WriteWorkspace(dir, options, strError)) {
-        std::fprintf(stderr, "%s\n", strError.c_str());
+    // Written by a child process, so that the memory it takes never stays with the benchmark: a
+    // spawned run's peak memory would read no lower than this process's.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::string strError;
+        const bool bWritten = WriteWorkspace(dir, options, strError);
+        std::fprintf(stderr, "%s", bWritten ? "" : (strError + "\n").c_str());
+        std::_Exit(bWritten ? 0 : 1);
+    }
+    int nStatus = 0;
+    if (pid < 0 || waitpid(pid, &nStatus, 0) != pid || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) != 0) {
         std::exit(1);
     }
     return dir;
