@@ -3,6 +3,7 @@
 #include "records/CRecordReader.h"
 
 #include <condition_variable>
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -60,9 +61,16 @@ public:
             return EReadResult::ReadFailed;
         }
         CRunCheck& joined = check.m_run;
+        std::size_t nMessages = 0;
+        for (const CRunCheck& run : m_results) {
+            nMessages += run.m_vMessages.size();
+        }
+        // Sized once, and each run's list let go as soon as it is moved: a file whose every record
+        // fails holds its messages about once, not twice.
+        joined.m_vMessages.reserve(nMessages);
         for (CRunCheck& run : m_results) {
-            joined.m_vMessages.insert(joined.m_vMessages.end(), std::make_move_iterator(run.m_vMessages.begin()),
-                                      std::make_move_iterator(run.m_vMessages.end()));
+            std::move(run.m_vMessages.begin(), run.m_vMessages.end(), std::back_inserter(joined.m_vMessages));
+            std::vector<CLineMessage>().swap(run.m_vMessages);
             joined.m_total.Add(run.m_total);
             joined.m_nRecords += run.m_nRecords;
             joined.m_nFailed += run.m_nFailed;
