@@ -45,6 +45,14 @@ std::size_t ExpectedSize(const std::string& strPath) {
     return error ? 0 : static_cast<std::size_t>(nSize);
 }
 
+// The warning about the bytes after the last of nRecords whole records, when there are any.
+std::optional<CLineMessage> UnterminatedLineAfter(int nRecords, bool bUnterminated) {
+    if (!bUnterminated) {
+        return std::nullopt;
+    }
+    return CLineMessage{nRecords + 1, UnterminatedLineMessage(nRecords + 1)};
+}
+
 const CDirectorySetting& SettingOf(EDirectory directory) {
     for (const CDirectorySetting& setting : kWarningOrder) {
         if (setting.m_nDirectory == directory) {
@@ -182,15 +190,8 @@ std::optional<CArrangeSession::CFileCheck> CArrangeSession::CheckFileOnly(CRecor
         sink(CannotOpenMessage(records.Path()), 0);
         return std::nullopt;
     }
-    CFileCheck check;
-    check.m_vMessages = std::move(stream.m_run.m_vMessages);
-    check.m_nRecords = static_cast<int>(stream.m_run.m_nRecords);
-    check.m_nMarked = static_cast<int>(stream.m_run.m_nFailed);
-    check.m_total = stream.m_run.m_total;
-    if (stream.m_bUnterminated) {
-        check.m_unterminatedLine = CLineMessage{check.m_nRecords + 1, UnterminatedLineMessage(check.m_nRecords + 1)};
-    }
-    return check;
+    const int nRecords = static_cast<int>(stream.m_run.m_nRecords);
+    return CFileCheck{std::move(stream.m_run), UnterminatedLineAfter(nRecords, stream.m_bUnterminated)};
 }
 
 // The file is read whole into one block and every record checked where it lies; the set then
@@ -213,10 +214,7 @@ bool CArrangeSession::CheckRead(const std::string& strPath, EReadResult read, CB
     m_documents.SetCurRow(0);
     m_nLoadedCount = m_documents.RowCount();
     m_vLoadMessages = std::move(scan.m_vMessages);
-    m_unterminatedLine.reset();
-    if (bUnterminated) {
-        m_unterminatedLine = CLineMessage{m_nLoadedCount + 1, UnterminatedLineMessage(m_nLoadedCount + 1)};
-    }
+    m_unterminatedLine = UnterminatedLineAfter(m_nLoadedCount, bUnterminated);
     m_loadTotal = scan.m_total;
     for (const CLineMessage& message : m_vLoadMessages) {
         sink(message.m_msg, message.m_nLine);

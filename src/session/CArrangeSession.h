@@ -58,14 +58,11 @@ public:
     bool CheckFile(const std::string& strPath, const MessageSink& sink);
     // The same for a file whose reading began earlier; waits for it to be read.
     bool CheckFile(CFileReadAhead& file, const MessageSink& sink);
-    // What checking a file without loading it found: the check messages in record order, the
-    // warning about bytes after the last whole record, and what a summary counts.
+    // What checking a file without loading it found: the check messages in record order with
+    // what a summary counts, and the warning about bytes after the last whole record.
     struct CFileCheck {
-        std::vector<CLineMessage> m_vMessages;
+        CRunCheck m_run;
         std::optional<CLineMessage> m_unterminatedLine;
-        int m_nRecords = 0;
-        int m_nMarked = 0;
-        CAmountTotal m_total;
     };
     // Checks the file of stream as CheckFile does, but keeps none of its records and changes
     // nothing: for a caller that only reports. The file streams past a piece at a time, so its

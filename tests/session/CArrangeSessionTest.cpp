@@ -240,16 +240,16 @@ TEST_F(ArrangeSessionTest, FileCheckedOnlyGivesWhatItsLoadGives) {
             continue;
         }
         EXPECT_TRUE(m_seen.empty()) << strPath;
-        for (const CLineMessage& message : check->m_vMessages) {
+        for (const CLineMessage& message : check->m_run.m_vMessages) {
             m_seen.push_back({message.m_msg, message.m_nLine});
         }
         if (check->m_unterminatedLine) {
             m_seen.push_back({check->m_unterminatedLine->m_msg, check->m_unterminatedLine->m_nLine});
         }
         EXPECT_EQ(m_seen, loaded) << strPath;
-        EXPECT_EQ(check->m_nRecords, m_session.Documents().RowCount()) << strPath;
-        EXPECT_EQ(check->m_nMarked, MarkedCount(m_session.Documents())) << strPath;
-        EXPECT_EQ(check->m_total.Text(), m_session.LoadTotal().Text()) << strPath;
+        EXPECT_EQ(check->m_run.m_nRecords, static_cast<std::size_t>(m_session.Documents().RowCount())) << strPath;
+        EXPECT_EQ(check->m_run.m_nFailed, static_cast<std::size_t>(MarkedCount(m_session.Documents()))) << strPath;
+        EXPECT_EQ(check->m_run.m_total.Text(), m_session.LoadTotal().Text()) << strPath;
     }
 }
 

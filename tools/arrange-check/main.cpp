@@ -72,13 +72,14 @@ void PrintText(const std::vector<CNumberedMessage>& startup, const CArrangeSessi
     for (const CNumberedMessage& message : startup) {
         PrintMessage(message);
     }
-    for (const CArrangeSession::CLineMessage& message : check.m_vMessages) {
+    const CRunCheck& run = check.m_run;
+    for (const CArrangeSession::CLineMessage& message : run.m_vMessages) {
         PrintMessage({message.m_msg, message.m_nLine});
     }
     for (const CNumberedMessage& message : FileMessages(check.m_unterminatedLine)) {
         PrintMessage(message);
     }
-    std::cout << SummaryText(check.m_nRecords, check.m_nMarked, check.m_total) << "\n";
+    std::cout << SummaryText(static_cast<int>(run.m_nRecords), static_cast<int>(run.m_nFailed), run.m_total) << "\n";
 }
 
 nlohmann::ordered_json MessageJson(const CMessage& msg) {
@@ -228,5 +229,5 @@ int main(int argc, char** argv) {
         CannotCheck(failure);
     }
     PrintText(startup, *check);
-    Exit(check->m_nMarked > 0 || check->m_unterminatedLine ? 1 : 0);
+    Exit(check->m_run.m_nFailed > 0 || check->m_unterminatedLine ? 1 : 0);
 }
