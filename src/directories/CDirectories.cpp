@@ -257,12 +257,8 @@ bool CDirectories::LoadBicDirectory(const std::string& strPath) {
 
 bool CDirectories::Load(EDirectory directory, const std::string& strPath) {
     CByteBlock block;
-    const EReadResult result = ReadRegularFile(strPath, block);
-    if (result == EReadResult::OpenFailed) {
+    if (ReadRegularFile(strPath, block) != EReadResult::Read) {
         return false;
-    }
-    if (result == EReadResult::ReadFailed) {
-        m_readFailures.push_back(strPath);
     }
     AddEntries(directory, std::move(block));
     return true;

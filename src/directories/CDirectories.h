@@ -26,9 +26,9 @@ public:
     CDirectories(CDirectories&&) noexcept;
     CDirectories& operator=(CDirectories&&) noexcept;
 
-    // Each appends the entries of its directory file to its list. False only when the file cannot
-    // be opened (a missing file, a folder, denied access); the list then stays as it was. A read
-    // error after opening keeps the entries read before it and is noted in ReadFailures().
+    // Each appends the entries of its directory file to its list. False when the file cannot be
+    // opened (a missing file, a folder, denied access) or fails part way through its read; the
+    // list then stays as it was, since a directory cut short would mark correct records.
     bool LoadCurrencyCodes(const std::string& strPath);
     bool LoadBalanceAccounts(const std::string& strPath);
     bool LoadClosedAccounts(const std::string& strPath);
@@ -45,8 +45,6 @@ public:
     // Copies of the entries, in file order.
     std::vector<std::string> List(EDirectory directory) const;
     std::size_t EntryCount(EDirectory directory) const;
-    // The paths of files that opened but could not be read to their end.
-    const std::vector<std::string>& ReadFailures() const { return m_readFailures; }
 
     // Whether an entry equals the currency code (3 characters of an account) as a whole.
     bool HasCurrencyCode(std::string_view code, ELookup lookup = ELookup::Indexed) const;
@@ -85,7 +83,6 @@ private:
     int FindBicByScan(std::string_view bic, std::string_view corrAccount) const;
 
     std::array<CDirectory, 4> m_directories;  // in the order of EDirectory
-    std::vector<std::string> m_readFailures;
     // Built from the lists after every load; each answers for the first line of its key, which
     // decides, as in the scans.
     std::unique_ptr<CIndexes> m_pIndexes;

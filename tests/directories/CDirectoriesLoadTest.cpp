@@ -99,7 +99,6 @@ TEST_F(LoadFile, EachOperationFillsItsOwnList) {
     EXPECT_EQ(m_directories.List(EDirectory::BalanceAccounts), (CLines{"40702"}));
     EXPECT_EQ(m_directories.List(EDirectory::ClosedAccounts), (CLines{"044525225 40702810000000012345 01012020"}));
     EXPECT_EQ(m_directories.List(EDirectory::BicDirectory), (CLines{"044525225 30101810400000000225 0"}));
-    EXPECT_TRUE(m_directories.ReadFailures().empty());
 }
 
 TEST_F(LoadFile, CrLfAndLfFilesGiveTheSameEntries) {
@@ -134,15 +133,16 @@ TEST_F(LoadFile, RelativePathIsResolvedAgainstTheCurrentDirectory) {
     EXPECT_EQ(m_directories.List(EDirectory::CurrencyCodes), (CLines{"978"}));
 }
 
-// A file that opens but cannot be read still counts as loaded; the failure is noted by path.
-TEST_F(LoadFile, ReadErrorAfterOpenIsNotedButNotAFailure) {
+// A file that opens but cannot be read to its end is not loaded: a directory cut short would mark
+// correct records.
+TEST_F(LoadFile, ReadErrorAfterOpenIsAFailureAndKeepsTheList) {
     const std::string strPath = "/proc/self/mem";  // opens, but reading at offset 0 fails
     if (!std::filesystem::exists(strPath)) {
         GTEST_SKIP() << "no " << strPath << " on this system";
     }
-    EXPECT_TRUE(m_directories.LoadCurrencyCodes(strPath));
-    EXPECT_TRUE(m_directories.List(EDirectory::CurrencyCodes).empty());
-    EXPECT_EQ(m_directories.ReadFailures(), (CLines{strPath}));
+    m_directories.LoadFromBytes(EDirectory::CurrencyCodes, "810\n");
+    EXPECT_FALSE(m_directories.LoadCurrencyCodes(strPath));
+    EXPECT_EQ(m_directories.List(EDirectory::CurrencyCodes), (CLines{"810"}));
 }
 
 }  // namespace

@@ -104,6 +104,26 @@ TEST_F(ArrangeCheckStartup, MissingPathsAndUnreadableDirectoriesAreStartupMessag
     EXPECT_EQ(out["summary"]["marked"], 4);
 }
 
+// A directory file that opens but fails part way through its read is not loaded: its check is off
+// with the start-up message of a file that cannot be opened, instead of marking every record.
+TEST_F(ArrangeCheckStartup, DirectoryWhoseReadFailsIsNotLoaded) {
+    const std::string strPath = "/proc/self/mem";  // opens, but reading at offset 0 fails
+    if (!fs::exists(strPath)) {
+        GTEST_SKIP() << "no " << strPath << " on this system";
+    }
+    const std::string strNsi = (kWorkspace / "nsi").string();
+    WriteIni("[NSI]\r\nCodVal=" + strPath + "\r\nBS20=" + strNsi + "/BS20.NSI\r\nZAKS=" + strNsi +
+             "/ZAKS20.NSI\r\nBIK=" + strNsi + "/BIC20.NSI\r\n");
+    const CRun run = RunChecker(m_dir, "--json 0412.out");
+    const nlohmann::json out = nlohmann::json::parse(run.m_strOut, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << run.m_strOut;
+    const nlohmann::json expected = {
+        {{"caption", "arrange"}, {"text", "Не могу загрузить файл кодов валют! Файл: " + strPath}, {"icon", "none"}}};
+    EXPECT_EQ(out["startup"], expected);
+    // Every record but the two with a wrong currency code is marked as with the whole directory set.
+    EXPECT_EQ(out["summary"]["marked"], 9);
+}
+
 TEST_F(ArrangeCheckStartup, WritesNothing) {
     WriteIni("[Dolmant]\r\nDay=40\r\n");
     RunChecker(m_dir, "0412.out");
