@@ -1,5 +1,6 @@
 #include "settings/CPrivateProfile.h"
-#include "settings/CSettingsLock.h"
+#include "platform/CFileIo.h"
+#include "platform/CFileLock.h"
 
 #include "support/CTempFolder.h"
 
@@ -195,7 +196,7 @@ TEST_F(ProfileWrite, FolderInPlaceOfFileFails) {
     fs::create_directory(m_ini.Path());
     EXPECT_FALSE(m_ini.WriteString("Dolmant", "Day", "5"));
     EXPECT_TRUE(fs::is_directory(m_ini.Path()));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.lock"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini"}));
 }
 
 TEST_F(ProfileWrite, ReadOnlyFileStaysAsItWas) {
@@ -206,17 +207,20 @@ TEST_F(ProfileWrite, ReadOnlyFileStaysAsItWas) {
     }
     EXPECT_FALSE(m_ini.WriteString("Dolmant", "Day", "6"));
     EXPECT_EQ(FileBytes(), kMixedFile);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.lock"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini"}));
 }
 
 TEST_F(ProfileWrite, WritesKeepPermissionsAndLeaveNoTemporaryFile) {
     Given(kMixedFile);
+    // What killed writes of an earlier version left; a name that only looks alike stays.
+    CTempFolder::Write(m_folder.File("Dolmant.ini.1234567890.tmp"), "[Dolmant]\r\n");
+    CTempFolder::Write(m_folder.File("Dolmant.ini.notes.tmp"), "keep");
     const fs::perms perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(m_ini.Path(), perms);
     ASSERT_TRUE(m_ini.WriteString("Dolmant", "Day", "6"));
     ASSERT_TRUE(m_ini.WriteString("NSI", "BIK", "b"));
     EXPECT_EQ(fs::status(m_ini.Path()).permissions(), perms);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.lock"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.notes.tmp"}));
 }
 
 // A file with a second name stays one file: it is written in place.
@@ -253,10 +257,12 @@ TEST_F(ProfileWrite, WritesWaitForAnotherCopyHoldingTheLock) {
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        CSettingsLock lock(m_ini.Path());
+        CFileLock lock;
+        const bool bLocked = !lock.Take(m_ini.Path(), CFileLock::EMissing::Fail);
         [[maybe_unused]] const ssize_t n = ::write(fds[1], "x", 1);
         ::usleep(300000);
-        _exit(m_ini.WriteString("Dolmant", "LastWriter", "child") ? 0 : 1);
+        const std::string strOld = ReadAll(lock.Fd()).value_or("");
+        _exit(bLocked && !CPrivateProfile::StoreLocked(lock, strOld, strOld + "LastWriter=child\r\n") ? 0 : 1);
     }
     ::close(fds[1]);
     char c;
@@ -270,16 +276,30 @@ TEST_F(ProfileWrite, WritesWaitForAnotherCopyHoldingTheLock) {
     EXPECT_EQ(FileBytes(), "[Dolmant]\r\nElectrNumber=41\r\nLastWriter=parent\r\n");
 }
 
-// The save holds the lock across the writes it makes.
-TEST_F(ProfileWrite, LockIsGrantedAgainToTheProcessHoldingIt) {
-    const CSettingsLock outer(m_ini.Path());
-    ASSERT_FALSE(outer.Error());
-    {
-        const CSettingsLock inner(m_ini.Path());
-        EXPECT_FALSE(inner.Error());
-        ASSERT_TRUE(m_ini.WriteString("Dolmant", "Day", "5"));
+// A file replaced by a rename while a write waits for its lock: the write goes to the file the
+// path names when the lock is granted, not to the one it first opened.
+TEST_F(ProfileWrite, FileReplacedWhileWaitingIsOpenedAfresh) {
+    Given("[Dolmant]\r\nDay=5\r\n");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CFileLock lock;
+        const bool bLocked = !lock.Take(m_ini.Path(), CFileLock::EMissing::Fail);
+        [[maybe_unused]] const ssize_t n = ::write(fds[1], "x", 1);
+        ::usleep(300000);
+        CTempFolder::Write(m_folder.File("new.ini"), "[Dolmant]\r\nDay=7\r\n");
+        _exit(bLocked && ::rename(m_folder.File("new.ini").c_str(), m_ini.Path().c_str()) == 0 ? 0 : 1);
     }
-    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=5\r\n");
+    ::close(fds[1]);
+    char c;
+    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    ::close(fds[0]);
+    ASSERT_TRUE(m_ini.WriteString("Dolmant", "ElectrNumber", "9"));
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=7\r\nElectrNumber=9\r\n");
 }
 
 TEST_F(ProfileWrite, WriteThroughALinkEditsItsTarget) {
