@@ -4,6 +4,7 @@
 #include "CScratchFolder.h"
 #include "FuzzCheck.h"
 
+#include "settings/CElectrCounter.h"
 #include "settings/CProfileText.h"
 #include "settings/CSettingsKeys.h"
 #include "settings/CStartupSettings.h"
@@ -125,7 +126,7 @@ void CheckFileWrite(CPrivateProfile& ini, const std::string& strBytes) {
 // The day counter reads back what it wrote; a number written reads back the same.
 void CheckCounters(CPrivateProfile& ini, std::size_t nSize) {
     const int nToday = static_cast<int>(nSize % 31) + 1;
-    const int nNumber = ResetDayCounter(ini, nToday);
+    const int nNumber = CElectrCounter(ini.Path()).StartDay(nToday);
     FUZZ_CHECK(ReadSetting(ini, kKeyDay) == nToday);
     FUZZ_CHECK(ReadSetting(ini, kKeyElectrNumber) == nNumber);
     const int nWritten = static_cast<int>(nSize * 2654435761u);

@@ -7,16 +7,17 @@ set -euo pipefail
 src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
 declare -A allowed=(
-  [directories]="directories"
-  [records]="records directories"
-  [arrange]="arrange records directories"
-  [settings]="settings"
-  [session]="session arrange records directories settings"
-  [ui/services]="ui/services records settings"
-  [ui]="ui ui/services session arrange records directories settings"
-  [app]="app ui ui/services session arrange records directories settings"
+  [platform]="platform"
+  [directories]="directories platform"
+  [records]="records directories platform"
+  [arrange]="arrange records directories platform"
+  [settings]="settings platform"
+  [session]="session arrange records directories settings platform"
+  [ui/services]="ui/services records settings platform"
+  [ui]="ui ui/services session arrange records directories settings platform"
+  [app]="app ui ui/services session arrange records directories settings platform"
 )
-core="directories records arrange settings session"
+core="platform directories records arrange settings session"
 
 failed=0
 for folder in $core; do

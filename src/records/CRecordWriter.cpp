@@ -31,7 +31,7 @@ std::string StampRecord(std::string_view record, int nElectrNumber) {
 }
 
 std::string FileTitle(std::string_view path) {
-    const std::size_t nSlash = path.find_last_of("/\\");
+    const std::size_t nSlash = path.find_last_of('/');  // a backslash is a character of the name here
     std::string_view name = nSlash == std::string_view::npos ? path : path.substr(nSlash + 1);
     const std::size_t nDot = name.rfind('.');
     return std::string(nDot == std::string_view::npos ? name : name.substr(0, nDot));

@@ -11,7 +11,8 @@
 // formatted as "%06d" stand in characters 2-7, as far as the record reaches.
 std::string StampRecord(std::string_view record, int nElectrNumber);
 
-// The name of a file without its folder and without its last "." and what follows.
+// The name of a file without its folder (up to the last "/") and without its last "." and what
+// follows.
 std::string FileTitle(std::string_view path);
 
 // The arranged file's name: the loaded file's title, ".", the output extension.

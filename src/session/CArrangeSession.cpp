@@ -2,6 +2,7 @@
 
 #include "session/CFileReadAhead.h"
 #include "session/CRecordStream.h"
+#include "settings/CElectrCounter.h"
 #include "settings/CSettingsKeys.h"
 #include "records/CRecordChecks.h"
 #include "records/CRecordWriter.h"
@@ -133,7 +134,8 @@ void CArrangeSession::WarnEmptyPaths(const MessageSink& sink) {
 
 void CArrangeSession::ResetDayCounter(int nTodayDay) {
     m_nStartDay = nTodayDay;
-    m_nElectrNumber = ::ResetDayCounter(m_settings, nTodayDay);
+    m_nElectrDay = nTodayDay;
+    m_nElectrNumber = CElectrCounter(m_settings.Path()).StartDay(nTodayDay);
 }
 
 void CArrangeSession::LoadDirectories(const MessageSink& sink) {
@@ -267,6 +269,11 @@ CMessage CannotWriteOutputMessage(const std::string& strName, const std::string&
 CMessage CannotStoreCounterMessage(const std::string& strPath, const std::error_code& error) {
     return {"Не могу записать файл " + strPath + "\n" + error.message(), "Ошибка", EMessageIcon::Error,
             EMessageButtons::Ok};
+}
+
+CMessage NumbersExhaustedMessage(std::size_t nCount) {
+    return {"Электронные номера на сегодня исчерпаны: " + std::to_string(nCount) + " документов не помещаются до 999999.",
+            "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
 }
 
 std::vector<std::string_view> RecordsInOrder(const CDocumentSet& documents) {

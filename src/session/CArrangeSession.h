@@ -73,21 +73,34 @@ public:
     // setting is empty.
     bool LoadFile(const std::string& strPath, const MessageSink& sink);
 
-    // The save, once the operator has confirmed it. Under the settings lock (CSettingsLock) it
-    // reads ElectrNumber afresh, writes the arranged file beside the loaded one without a name yet,
-    // stores the number after the last one used (flushed), only then gives the file its name and
-    // adds a line to the journal of saves; then LastActions and LastNumDocs go to the profile.
+    // The save, once the operator has confirmed it. Under the lock on the settings file itself
+    // (CElectrCounter) it finishes what a killed save left in the journal, decides the day by the
+    // day clock and reads the counter afresh, refuses a save whose numbers would pass 999999,
+    // writes the arranged file beside the loaded one without a name yet, stores the number after
+    // the last one used with the day (flushed), writes the journal line as pending, only then
+    // gives the file its name and adds the line to the journal; then LastActions and LastNumDocs
+    // go to the profile. A name the folder cannot hold is refused before the lock is taken.
     // Numbers once stored are never used again: a failure after that leaves a gap. On failure
     // sink gets why, the window's arrangement stays as it was, and nothing more is stored; a
     // failed journal line or profile write is a warning after a save that holds. sink is called
     // only once the lock is let go.
     enum class ESaveResult { Saved, NothingToSave, OutputFailed, CounterFailed };
     ESaveResult Save(const MessageSink& sink);
-    // The points of the save between which a crash leaves a gap in the numbers; a test may stop
-    // the process there.
-    enum class ESaveStep { NumbersReserved, FileCommitted };
+    // The steps of the save, each just done; a test may stop or kill the process there.
+    enum class ESaveStep { Locked, FileWritten, NumbersReserved, JournalPending, FileCommitted, JournalWritten };
     void ObserveSaveSteps(std::function<void(ESaveStep)> observer) { m_saveStepObserver = std::move(observer); }
+    // Today's day of the month (1-31) whenever the save asks. Without one the session keeps the day
+    // it was started for.
+    void SetDayClock(std::function<int()> dayOfMonth) { m_dayClock = std::move(dayOfMonth); }
     std::string OutputPath() const;
+    // The arranged file's name and full path as the save would use them, and why the folder cannot
+    // hold that name (empty when it can). Reserves and writes nothing.
+    struct CArrangedName {
+        std::string m_strName;
+        std::string m_strPath;
+        std::error_code m_error;
+    };
+    CArrangedName ArrangedName() const;
     // The payment file now loaded, as a full path; empty before the first load.
     const std::string& LoadedPath() const { return m_strPayPath; }
     // The check messages of the file now loaded, in record order.
@@ -133,10 +146,11 @@ private:
     bool CheckRead(const std::string& strPath, EReadResult read, CByteBlock bytes, CRecordScanner& scanner,
                    const MessageSink& sink);
     void LearnPathOut();
-    int NumberToUse() const;
+    int Today() const;
     ESaveResult SaveUnderLock(const std::vector<std::string_view>& records, std::vector<CMessage>& messages);
-    void AddToJournal(const CArrangedFile& file, const std::vector<std::string_view>& records, int nFirstNumber,
-                      std::vector<CMessage>& messages) const;
+    std::string JournalLine(const CArrangedFile& file, const std::vector<std::string_view>& records,
+                            int nFirstNumber) const;
+    void AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const;
     void StoreLastArrangement(std::vector<CMessage>& messages);
     void PassSaveStep(ESaveStep step) const;
 
@@ -147,7 +161,9 @@ private:
     bool m_bNoCurrencyCheck = false;
     bool m_bNoBalanceCheck = false;
     int m_nElectrNumber = 1;
-    int m_nStartDay = 0;  // the day of the month the counter was set for at start-up
+    int m_nStartDay = 0;      // the day of the month the session was started for
+    int m_nElectrDay = 0;     // the day m_nElectrNumber belongs to
+    std::function<int()> m_dayClock;
     CDirectories m_directories;
     CDocumentSet m_documents;
     std::string m_strOutBase;
@@ -172,3 +188,5 @@ CMessage CannotOpenMessage(const std::string& strName);
 CMessage CannotWriteOutputMessage(const std::string& strName, const std::string& strPath, const std::error_code& error);
 // "Не могу записать файл ", the settings file's full path, and a line with the system's reason.
 CMessage CannotStoreCounterMessage(const std::string& strPath, const std::error_code& error);
+// The save of nCount documents would stamp a number above 999999.
+CMessage NumbersExhaustedMessage(std::size_t nCount);

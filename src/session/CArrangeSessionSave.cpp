@@ -6,10 +6,10 @@
 #include "arrange/CDocumentSummary.h"
 #include "settings/IProfileStore.h"
 #include "settings/CSettingsKeys.h"
-#include "settings/CSettingsLock.h"
+#include "settings/CElectrCounter.h"
 #include "records/CRecordWriter.h"
+#include "platform/CFileIo.h"
 
-#include <algorithm>
 #include <ctime>
 
 CArrangeSession::ESaveResult CArrangeSession::Save(const MessageSink& sink) {
@@ -27,11 +27,14 @@ CArrangeSession::ESaveResult CArrangeSession::Save(const MessageSink& sink) {
     return result;
 }
 
-// The counter as another copy of the program may have left it. On the day this session started
-// for, it never goes below the numbers this session has used itself.
-int CArrangeSession::NumberToUse() const {
-    const int nStored = ReadSetting(m_settings, kKeyElectrNumber);
-    return ReadSetting(m_settings, kKeyDay) == m_nStartDay ? std::max(nStored, m_nElectrNumber) : nStored;
+int CArrangeSession::Today() const {
+    return m_dayClock ? m_dayClock() : m_nStartDay;
+}
+
+CArrangeSession::CArrangedName CArrangeSession::ArrangedName() const {
+    CArrangedName name{OutputFileName(m_strOutBase, m_values.m_strExtToKonva), OutputPath(), {}};
+    name.m_error = CheckFileName(m_strOutDir, name.m_strName);
+    return name;
 }
 
 CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<std::string_view>& records,
@@ -40,42 +43,63 @@ CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<st
         messages.push_back(std::move(msg));
         return result;
     };
+    const CArrangedName name = ArrangedName();
     const auto outputFailed = [&](const std::error_code& error) {
-        return failed(ESaveResult::OutputFailed,
-                      CannotWriteOutputMessage(OutputFileName(m_strOutBase, m_values.m_strExtToKonva), OutputPath(), error));
+        return failed(ESaveResult::OutputFailed, CannotWriteOutputMessage(name.m_strName, name.m_strPath, error));
     };
-    const CSettingsLock lock(m_settings.Path());
-    if (lock.Error()) {
-        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(m_settings.Path(), lock.Error()));
+    if (name.m_error) {
+        return outputFailed(name.m_error);
     }
-    const int nFirstNumber = NumberToUse();
-    CArrangedFile file(OutputPath());
+    CElectrCounter counter(m_settings.Path());
+    if (const CSystemError error = counter.Lock()) {
+        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(counter.LockPath(), error.m_error));
+    }
+    PassSaveStep(ESaveStep::Locked);
+    const std::string strJournal = m_strStartDir + kJournalFileName;
+    ReconcileJournal(strJournal);
+    const int nToday = Today();
+    const int nFirstNumber = counter.FirstNumber(nToday, m_nElectrNumber, m_nElectrDay);
+    if (!FitsTheDay(nFirstNumber, records.size())) {
+        return failed(ESaveResult::CounterFailed, NumbersExhaustedMessage(records.size()));
+    }
+    CArrangedFile file(name.m_strPath);
     std::error_code error = file.Open();
     if (error || (error = file.Write(records, nFirstNumber))) {
         return outputFailed(error);
     }
+    PassSaveStep(ESaveStep::FileWritten);
     const int nNextNumber = NextElectrNumber(nFirstNumber, records.size());
-    error = m_settings.Write(kKeyElectrNumber.m_strSection, kKeyElectrNumber.m_strKey, std::to_string(nNextNumber));
-    if (error) {
-        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(m_settings.Path(), error));
+    if (const CSystemError stored = counter.Store(nNextNumber, nToday)) {
+        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(counter.LockPath(), stored.m_error));
     }
     m_nElectrNumber = nNextNumber;
+    m_nElectrDay = nToday;
     PassSaveStep(ESaveStep::NumbersReserved);
+    const std::string strLine = JournalLine(file, records, nFirstNumber);
+    // Without a pending line (a folder that takes no file) the line is only added after the name.
+    WritePendingLine(strJournal, strLine);
+    PassSaveStep(ESaveStep::JournalPending);
     if ((error = file.Commit())) {
+        DropPendingLine(strJournal);
         return outputFailed(error);  // the numbers stored stay spent: a gap, never a repeat
     }
     PassSaveStep(ESaveStep::FileCommitted);
-    AddToJournal(file, records, nFirstNumber, messages);
+    AddToJournal(strLine, messages);
+    PassSaveStep(ESaveStep::JournalWritten);
+    DropPendingLine(strJournal);
     return ESaveResult::Saved;
 }
 
-void CArrangeSession::AddToJournal(const CArrangedFile& file, const std::vector<std::string_view>& records,
-                                   int nFirstNumber, std::vector<CMessage>& messages) const {
-    const CJournalEntry entry{std::time(nullptr), LoginName(), m_strPayPath, file.Target().string(),
-                              records.size(), nFirstNumber, NextElectrNumber(nFirstNumber, records.size() - 1),
-                              AmountTotal(m_documents).Text(), file.Sha256()};
+std::string CArrangeSession::JournalLine(const CArrangedFile& file, const std::vector<std::string_view>& records,
+                                         int nFirstNumber) const {
+    return FormatJournalLine({std::time(nullptr), LoginName(), m_strPayPath, file.Target().string(), records.size(),
+                              nFirstNumber, NextElectrNumber(nFirstNumber, records.size() - 1),
+                              AmountTotal(m_documents).Text(), file.Sha256()});
+}
+
+void CArrangeSession::AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const {
     const std::string strJournal = m_strStartDir + kJournalFileName;
-    if (const std::error_code error = AppendJournalLine(strJournal, FormatJournalLine(entry))) {
+    if (const std::error_code error = AppendJournalLine(strJournal, strLine)) {
         messages.push_back({"Файл сохранён, но не записан в журнал сохранений " + strJournal + "\n" + error.message(),
                             "", EMessageIcon::Warning, EMessageButtons::Ok});
     }

@@ -1,10 +1,15 @@
 #include "session/CSaveJournal.h"
 
+#include "records/CSha256.h"
+#include "platform/CFileIo.h"
+#include "platform/CUniqueFd.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +29,69 @@ std::string EscapedField(std::string_view str) {
         }
     }
     return strField;
+}
+
+std::string UnescapedField(std::string_view str) {
+    std::string strField;
+    for (std::size_t i = 0; i < str.size(); ++i) {
+        if (str[i] != '\\' || i + 1 == str.size()) {
+            strField += str[i];
+            continue;
+        }
+        switch (str[++i]) {
+            case 't': strField += '\t'; break;
+            case 'r': strField += '\r'; break;
+            case 'n': strField += '\n'; break;
+            default: strField += str[i];
+        }
+    }
+    return strField;
+}
+
+// The tab-separated field nIndex of a journal line; empty when it has fewer.
+std::string_view Field(std::string_view strLine, std::size_t nIndex) {
+    for (; nIndex > 0; --nIndex) {
+        const std::size_t nTab = strLine.find('\t');
+        if (nTab == std::string_view::npos) {
+            return {};
+        }
+        strLine.remove_prefix(nTab + 1);
+    }
+    return strLine.substr(0, strLine.find_first_of("\t\n"));
+}
+
+// The digest of a whole file read a megabyte at a time; empty when it cannot be read.
+std::string FileSha256(const std::string& strPath) {
+    const CUniqueFd file(OpenRegular(strPath, O_RDONLY));
+    if (!file) {
+        return {};
+    }
+    CSha256 sha256;
+    std::string buffer(1u << 20, '\0');
+    ssize_t nRead;
+    while ((nRead = ::read(file.Fd(), buffer.data(), buffer.size())) != 0) {
+        if (nRead < 0 && errno != EINTR) {
+            return {};
+        }
+        sha256.Add(std::string_view(buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(nRead, 0))));
+    }
+    return sha256.HexDigest();
+}
+
+bool JournalEndsWith(const std::string& strPath, std::string_view strLine) {
+    const CUniqueFd file(OpenRegular(strPath, O_RDONLY));
+    struct stat info {};
+    if (!file || ::fstat(file.Fd(), &info) != 0 || static_cast<std::size_t>(info.st_size) < strLine.size()) {
+        return false;
+    }
+    std::string strTail(strLine.size(), '\0');
+    const ssize_t nRead = ::pread(file.Fd(), strTail.data(), strTail.size(),
+                                  static_cast<off_t>(static_cast<std::size_t>(info.st_size) - strLine.size()));
+    return nRead == static_cast<ssize_t>(strTail.size()) && strTail == strLine;
+}
+
+std::string PendingPath(const std::string& strPath) {
+    return strPath + ".pending";
 }
 
 // 2026-12-14T10:17:23+03:00
@@ -60,31 +128,58 @@ std::string FormatJournalLine(const CJournalEntry& entry) {
     return strLine + "\n";
 }
 
+// Written at the journal's end as found: only saves holding the settings lock write to it.
 std::error_code AppendJournalLine(const std::string& strPath, std::string_view strLine) {
-    const int fd = ::open(strPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return {errno, std::system_category()};
-    }
+    const CUniqueFd file(OpenRegular(strPath, O_WRONLY | O_CREAT));
     struct stat before {};
-    std::error_code error;
-    if (::fstat(fd, &before) != 0) {
-        error = {errno, std::system_category()};
+    if (!file || ::fstat(file.Fd(), &before) != 0) {
+        return LastError();
     }
-    while (!error && !strLine.empty()) {
-        const ssize_t nWritten = ::write(fd, strLine.data(), strLine.size());
-        if (nWritten > 0) {
-            strLine.remove_prefix(static_cast<std::size_t>(nWritten));
-        } else if (nWritten == 0 || errno != EINTR) {
-            error = {nWritten == 0 ? ENOSPC : errno, std::system_category()};
-            // Part of a line would join the next one: the journal goes back to its last whole line.
-            [[maybe_unused]] const int nIgnored = ::ftruncate(fd, before.st_size);
-        }
+    if (!WriteAllAt(file.Fd(), strLine, static_cast<std::size_t>(before.st_size))) {
+        const std::error_code error = LastError();
+        // Part of a line would join the next one: the journal goes back to its last whole line.
+        [[maybe_unused]] const int nIgnored = ::ftruncate(file.Fd(), before.st_size);
+        return error;
     }
-    if (!error && ::fsync(fd) != 0) {
-        error = {errno, std::system_category()};
+    return ::fsync(file.Fd()) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code WritePendingLine(const std::string& strPath, std::string_view strLine) {
+    const std::string strPending = PendingPath(strPath);
+    const CUniqueFd file(OpenRegular(strPending, O_WRONLY | O_CREAT | O_TRUNC));
+    if (!file) {
+        return LastError();
     }
-    ::close(fd);
-    return error;
+    if (!WriteAllAt(file.Fd(), strLine, 0) || ::fsync(file.Fd()) != 0) {
+        const std::error_code error = LastError();
+        ::unlink(strPending.c_str());
+        return error;
+    }
+    return SyncFolderOf(strPending);
+}
+
+void DropPendingLine(const std::string& strPath) {
+    const std::string strPending = PendingPath(strPath);
+    if (::unlink(strPending.c_str()) == 0) {
+        SyncFolderOf(strPending);
+    }
+}
+
+// A pending line cut short by a kill has no digest and so names no file: it was written before
+// the file was named.
+void ReconcileJournal(const std::string& strPath) {
+    const CUniqueFd file(OpenRegular(PendingPath(strPath), O_RDONLY));
+    if (!file) {
+        return;
+    }
+    const std::string strLine = ReadAll(file.Fd()).value_or("");
+    const std::string_view strSha256 = Field(strLine, 8);
+    const bool bNamed = !strLine.empty() && strLine.back() == '\n' && strSha256.size() == 64 &&
+                        FileSha256(UnescapedField(Field(strLine, 3))) == strSha256;
+    if (bNamed && !JournalEndsWith(strPath, strLine) && AppendJournalLine(strPath, strLine)) {
+        return;  // the line stays pending until the journal takes it
+    }
+    DropPendingLine(strPath);
 }
 
 std::string LoginName() {

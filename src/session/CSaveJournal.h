@@ -30,5 +30,18 @@ std::string FormatJournalLine(const CJournalEntry& entry);
 // Adds strLine at the end of the journal strPath, creating it, in one write, flushed to disk.
 std::error_code AppendJournalLine(const std::string& strPath, std::string_view strLine);
 
+// A save's line waits in "<journal>.pending" while its arranged file is given its name, so that a
+// kill between naming the file and adding the line loses nothing. All three run under the lock on
+// the settings file that the save holds.
+//
+// Writes strLine, flushed, as the one line of the pending file of the journal strPath.
+std::error_code WritePendingLine(const std::string& strPath, std::string_view strLine);
+// Drops the pending file once its line is in the journal, or when its file was never named.
+void DropPendingLine(const std::string& strPath);
+// What a killed save left: when the arranged file of the pending line stands under its name with
+// the digest the line gives, the line goes into the journal unless it is already its last one;
+// then the pending file goes. Nothing when there is none.
+void ReconcileJournal(const std::string& strPath);
+
 // The login name of the user this process runs for; the user number when it has none.
 std::string LoginName();

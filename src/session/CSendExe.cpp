@@ -4,6 +4,8 @@
 #include <sstream>
 
 #ifndef _WIN32
+#include "platform/CPathOwners.h"
+
 #include <unistd.h>
 #endif
 
@@ -21,18 +23,6 @@ bool IsExecutableFile(const std::string& strPath) {
 #else
     return ::access(strPath.c_str(), X_OK) == 0;
 #endif
-}
-
-bool HasPerms(const fs::path& path, fs::perms perms) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    return !error && (status.permissions() & perms) != fs::perms::none;
-}
-
-// Another user could replace a file in the folder: one writable by others without the sticky bit,
-// which would keep them to their own files.
-bool OthersMayReplaceIn(const fs::path& folder) {
-    return HasPerms(folder, fs::perms::others_write) && !HasPerms(folder, fs::perms::sticky_bit);
 }
 
 }  // namespace
@@ -59,16 +49,12 @@ std::string FindSendExe(const std::string& strStartDir, const std::string& strPa
     return {};
 }
 
-// A link counts with its own folder and with the folder of the file it leads to.
 std::optional<CMessage> SendExeWarning(const std::string& strPath) {
-    std::error_code error;
-    const fs::path path = fs::absolute(strPath, error);
-    const fs::path target = fs::canonical(path, error);
-    const bool bUnsafe = HasPerms(path, fs::perms::others_write) || OthersMayReplaceIn(path.parent_path()) ||
-                         (!error && OthersMayReplaceIn(target.parent_path()));
-    if (!bUnsafe) {
+#ifndef _WIN32
+    if (OnlyOwnersMayChange(strPath, ::geteuid())) {
         return std::nullopt;
     }
+#endif
     return CMessage{"Программа " + strPath +
                         " не запущена: её или её папку может изменить любой пользователь! Сообщение о "
                         "сформированном рейсе не отправлено.",

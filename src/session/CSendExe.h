@@ -10,7 +10,8 @@
 // a file of that name that cannot be run does not hide the program further along.
 std::string FindSendExe(const std::string& strStartDir, const std::string& strPathVariable);
 
-// The warning shown instead of starting the program at strPath when any user may change it: the
-// file, or its folder without the sticky bit, writable by others. Nothing when it may be started;
-// writable by the group is allowed, since operators share their folders.
+// The warning shown instead of starting the program at strPath when a user other than root and
+// the operator could change what it runs: the file, a folder on its path or a link on the way
+// owned by another user, or writable by group or others where no sticky bit keeps them to their
+// own entries (OnlyOwnersMayChange). Nothing when it may be started.
 std::optional<CMessage> SendExeWarning(const std::string& strPath);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CFileLock.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -37,17 +39,21 @@ public:
     // trailing spaces of strSection and strKey are dropped. Refused, leaving the file as it was, when
     // any of the three holds CR, LF or NUL (a line break would add lines of its own to the file).
     //
-    // The write holds the settings lock (CSettingsLock) from reading the file to storing it, and
-    // what it stores is on the disk when it returns. The new content goes to a temporary file in
-    // the same folder that then replaces the file, with the file's owner and mode, so a failure
-    // leaves the old file whole. Where that cannot be done (no temporary file can be made or
-    // written in the folder, the owner cannot be given to it, or the file has further hard links)
-    // the file is rewritten in place, as the Windows functions do it: the bytes past its old end
-    // first, so that a full disk leaves it as it was. False when refused or when the file cannot be
-    // written (missing folder, read-only or unreadable file, full disk).
+    // The write holds the lock on the file itself (CFileLock, shared by every link to it) from
+    // reading the file to storing it, and what it stores is on the disk when it returns. The file
+    // is rewritten in place, as the Windows functions do it (a rename would hand the lock of the
+    // next copy another file): the bytes past its old end first, so that a full disk leaves it as
+    // it was. A missing file is created; when it then cannot be written it is removed again. False
+    // when refused or when the file cannot be written (missing folder, read-only or unreadable
+    // file, full disk).
     bool WriteString(std::string_view strSection, std::string_view strKey, std::string_view strValue);
     // The same, with the system's reason for a failure; empty when the value is stored.
     std::error_code Write(std::string_view strSection, std::string_view strKey, std::string_view strValue);
+
+    // Under lock, held on this kind of file: strNew, the file's bytes after an edit of strOld
+    // (its bytes as read under the lock), written in place and flushed. Temporary files that an
+    // earlier version's killed writes left beside the file go first.
+    static std::error_code StoreLocked(CFileLock& lock, const std::string& strOld, const std::string& strNew);
 
 private:
     std::optional<std::string> Find(std::string_view strSection, std::string_view strKey) const;

@@ -1,6 +1,7 @@
 #include "settings/CProfileText.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -140,4 +141,21 @@ void CProfileText::Append(std::string strText) {
         strText.insert(0, "\r\n");
     }
     m_strBytes += strText;
+}
+
+// Hex and octal prefixes mean nothing: "0x1A" reads as 0 and "010" as 10.
+int CProfileText::ParseInt(std::string_view str) {
+    std::size_t i = 0;
+    while (i < str.size() && static_cast<unsigned char>(str[i]) - 1u < 0x20u) {
+        ++i;  // bytes 0x01-0x20 before the sign
+    }
+    const bool bNegative = i < str.size() && str[i] == '-';
+    if (i < str.size() && (str[i] == '-' || str[i] == '+')) {
+        ++i;
+    }
+    std::uint32_t nValue = 0;
+    for (; i < str.size() && str[i] >= '0' && str[i] <= '9'; ++i) {
+        nValue = nValue * 10u + static_cast<std::uint32_t>(str[i] - '0');
+    }
+    return static_cast<int>(bNegative ? 0u - nValue : nValue);
 }

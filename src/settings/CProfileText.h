@@ -33,6 +33,10 @@ public:
     // last line that has no line end before anything is written after it.
     void Set(std::string_view strSection, std::string_view strKey, std::string_view strValue);
 
+    // The decimal number at the start of a value: blanks, one optional sign, then the digits up to
+    // the first non-digit, wrapped modulo 2^32 as Windows does; 0 when there is no digit.
+    static int ParseInt(std::string_view str);
+
 private:
     enum class ELineKind { Blank, Comment, Section, Entry, Text };
 

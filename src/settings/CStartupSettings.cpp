@@ -22,15 +22,3 @@ bool IsCheckMessagesList(std::string_view strValue) {
     return std::equal(strValue.begin(), strValue.end(), kCheckMessagesList.begin(), kCheckMessagesList.end(),
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
-
-// Every save of the day goes on where the last one stopped; the first start of a new day begins
-// again at 1.
-int ResetDayCounter(CPrivateProfile& ini, int nTodayDay) {
-    const int nStored = ReadSetting(ini, kKeyElectrNumber);
-    if (ReadSetting(ini, kKeyDay) == nTodayDay) {
-        return nStored;
-    }
-    WriteSetting(ini, kKeyDay, nTodayDay);
-    WriteSetting(ini, kKeyElectrNumber, 1);
-    return 1;
-}

@@ -24,9 +24,3 @@ CStartupSettings ReadStartupSettings(const CPrivateProfile& ini);
 // Whether a CheckMessages value asks for the check report: "list" in any case of letters; every
 // other value means the message boxes.
 bool IsCheckMessagesList(std::string_view strValue);
-
-// The number the next saved record gets: ElectrNumber (default 1), restarted on a new day. When the
-// stored Day (default 0) differs from nTodayDay, today's day of the month (1-31; month and year do
-// not count), it writes Day = nTodayDay, then ElectrNumber = "1", and gives 1. The first write
-// creates the file when it is missing; a failed write is not reported and changes nothing else.
-int ResetDayCounter(CPrivateProfile& ini, int nTodayDay);

@@ -77,6 +77,7 @@ bool CArrangeDlg::OnInitDialog() {
     QString strStartDir = QDir::currentPath();
     if (!strStartDir.endsWith(QLatin1Char('/')))
         strStartDir += QLatin1Char('/');
+    m_session.SetDayClock([this] { return m_services.m_clock.Today().day(); });
     m_session.Startup(strStartDir.toStdString(), m_services.m_clock.Today().day(), MessageSink());
     UpdateButtons();
     show();

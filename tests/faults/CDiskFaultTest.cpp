@@ -11,6 +11,7 @@
 #include "records/CRecordWriter.h"
 #include "support/CTempFolder.h"
 #include "CPrivateMounts.h"
+#include "CSaveChildren.h"
 
 #include <gtest/gtest.h>
 
@@ -46,22 +47,6 @@ void PrintTo(const CMessage& msg, std::ostream* os) {
 
 namespace {
 
-// A short record that passes every check while its payer account's balance account and currency
-// code are listed; the other accounts and BICs are blank.
-std::string Record(char cMark, const std::string& strPayerAccount = "") {
-    std::string record(212, ' ');
-    record[0] = cMark;
-    record.replace(34, strPayerAccount.size(), strPayerAccount);
-    return record + "\r\n";
-}
-
-std::string Records(int nCount) {
-    std::string strBytes;
-    for (int i = 0; i < nCount; ++i) {
-        strBytes += Record(static_cast<char>('A' + i % 26));
-    }
-    return strBytes;
-}
 
 CMessage CannotOpen(const std::string& strName, const std::string& strSecondLine = "") {
     return {"Не могу открыть файл " + strName + (strSecondLine.empty() ? "" : "\n" + strSecondLine), "Ошибка",
@@ -167,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, OutputFaultTest, testing::Values(EOutputFault::
 
 // The day's first start cannot store the reset counter, and the save cannot store the next one:
 // nothing is written, the operator is told why, and once the disk takes writes again the same
-// arrangement is saved with the numbers the settings file holds.
+// arrangement is saved as the day's first, with Day stored beside the number after it.
 TEST_F(DiskFaultTest, ReadOnlySettingsFileStopsTheSaveUntilItCanBeWritten) {
     CSmallDisk disk(m_folder.Path() / "start");
     if (!disk.Error().empty()) {
@@ -200,8 +185,9 @@ TEST_F(DiskFaultTest, ReadOnlySettingsFileStopsTheSaveUntilItCanBeWritten) {
     ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
     EXPECT_TRUE(m_seen.empty());
     EXPECT_EQ(CTempFolder::Read(Pay("0412.ban")),
-              StampRecord(Record('C'), 41) + StampRecord(Record('A'), 42) + StampRecord(Record('B'), 43));
-    EXPECT_EQ(CPrivateProfile((start / "Dolmant.ini").string()).GetInt("Dolmant", "ElectrNumber", -1), 44);
+              StampRecord(Record('C'), 1) + StampRecord(Record('A'), 2) + StampRecord(Record('B'), 3));
+    EXPECT_EQ(CPrivateProfile((start / "Dolmant.ini").string()).GetInt("Dolmant", "ElectrNumber", -1), 4);
+    EXPECT_EQ(CPrivateProfile((start / "Dolmant.ini").string()).GetInt("Dolmant", "Day", -1), 15);
 }
 
 // The lists loaded at start-up are the ones the load checks against, whatever became of their files.
@@ -302,90 +288,6 @@ TEST_F(DiskFaultTest, LoadOfAFileThatFailsToReadKeepsThePreviousSet) {
     EXPECT_EQ(m_session.OutputPath(), Pay("first.ban"));
 }
 
-// A pipe between this process and a child, one byte at a time.
-class CPipe {
-public:
-    CPipe() {
-        if (::pipe(m_fds) != 0) {
-            m_fds[0] = m_fds[1] = -1;
-        }
-    }
-    ~CPipe() {
-        ::close(m_fds[0]);
-        ::close(m_fds[1]);
-    }
-    CPipe(const CPipe&) = delete;
-    CPipe& operator=(const CPipe&) = delete;
-
-    void Send() const { [[maybe_unused]] const ssize_t n = ::write(m_fds[1], "x", 1); }
-    // False when the other end went without sending.
-    bool Receive() const {
-        ::close(m_fds[1]);  // only the child writes
-        char c;
-        return ::read(m_fds[0], &c, 1) == 1;
-    }
-    bool ReceiveInChild() const {
-        char c;
-        return ::read(m_fds[0], &c, 1) == 1;
-    }
-
-private:
-    int m_fds[2];
-};
-
-// Runs body in a child process, which ends with its result as exit status.
-template <typename TBody>
-pid_t RunChild(TBody body) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::_exit(body());
-    }
-    return pid;
-}
-
-// How a child ended: its exit status, or minus the signal that killed it.
-int WaitChild(pid_t pid) {
-    int nStatus = 0;
-    if (::waitpid(pid, &nStatus, 0) != pid) {
-        return -1000;
-    }
-    return WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -WTERMSIG(nStatus);
-}
-
-// Another copy of the program in a child process: starts in strStartDir, loads strPayFile and
-// saves it; observer sees the steps of its save. Exit status 0 when the save held.
-template <typename TObserver>
-pid_t SaveInAnotherCopy(const std::string& strStartDir, const std::string& strPayFile, TObserver observer) {
-    return RunChild([=] {
-        CMemoryProfileStore profile;
-        CArrangeSession session(profile);
-        const auto ignore = [](const CMessage&, int) {};
-        session.Startup(strStartDir, 14, ignore);
-        if (!session.LoadFile(strPayFile, ignore)) {
-            return 2;
-        }
-        session.ObserveSaveSteps(observer);
-        return session.Save(ignore) == CArrangeSession::ESaveResult::Saved ? 0 : 1;
-    });
-}
-
-// The electronic numbers stamped into the records (214 bytes each) of an arranged file.
-std::vector<int> StampedNumbers(const std::string& strPath) {
-    const std::string strBytes = CTempFolder::Read(strPath).value_or("");
-    std::vector<int> numbers;
-    for (std::size_t nAt = 0; nAt + 7 <= strBytes.size(); nAt += 214) {
-        numbers.push_back(std::stoi(strBytes.substr(nAt + 1, 6)));
-    }
-    return numbers;
-}
-
-std::vector<int> Sequence(int nFirst, int nCount) {
-    std::vector<int> numbers;
-    for (int i = 0; i < nCount; ++i) {
-        numbers.push_back(nFirst + i);
-    }
-    return numbers;
-}
 
 class SaveRaceTest : public DiskFaultTest {
 protected:

@@ -40,10 +40,11 @@ TEST(StampRecord, ShortRecordIsStampedAsFarAsItReaches) {
     EXPECT_EQ(StampRecord("", 5), "");
 }
 
+// Only "/" separates folders here: a backslash is a character of the name.
 TEST(FileNames, TitleAndOutputName) {
     struct CCase { const char* m_szPath; const char* m_szOutput; };
-    for (const CCase& c : {CCase{"D:\\PAY\\0412.out", "0412.ban"}, CCase{"/pay/0412.out", "0412.ban"},
-                           CCase{"/pay/0412", "0412.ban"}, CCase{"a.b.out", "a.b.ban"},
+    for (const CCase& c : {CCase{"D:\\PAY\\0412.out", "D:\\PAY\\0412.ban"}, CCase{"/pay/a\\x.out", "a\\x.ban"},
+                           CCase{"/pay/0412.out", "0412.ban"}, CCase{"/pay/0412", "0412.ban"}, CCase{"a.b.out", "a.b.ban"},
                            CCase{"/pay.d/plain", "plain.ban"}}) {
         EXPECT_EQ(OutputFileName(FileTitle(c.m_szPath), "ban"), c.m_szOutput) << c.m_szPath;
     }

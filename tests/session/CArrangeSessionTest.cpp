@@ -81,6 +81,7 @@ protected:
     std::vector<CSeen> m_seen;
 };
 
+// The day starts at 1 without making the settings file: the first save makes it.
 TEST_F(ArrangeSessionTest, MissingSettingsFileWarnsOfEveryDirectoryInOrderAndStartsTheDay) {
     m_session.Startup(StartDir(), 5, Sink());
     const std::vector<CSeen> expected = {
@@ -97,7 +98,7 @@ TEST_F(ArrangeSessionTest, MissingSettingsFileWarnsOfEveryDirectoryInOrderAndSta
     EXPECT_EQ(m_session.LoadFolder(), StartDir());
     EXPECT_EQ(m_session.LoadFilterDescription(), "Файлы отправки (*.out)");
     EXPECT_EQ(m_session.ElectrNumber(), 1);
-    EXPECT_EQ(CTempFolder::Read(Ini()), "[Dolmant]\r\nDay=5\r\nElectrNumber=1\r\n");
+    EXPECT_FALSE(CTempFolder::Read(Ini()));
 }
 
 TEST_F(ArrangeSessionTest, DirectoriesThatCannotBeOpenedAreReportedInLoadOrderWithTheirPaths) {
@@ -142,7 +143,7 @@ TEST_F(ArrangeSessionTest, LoadChecksEveryRecordAndLearnsTheFolder) {
     EXPECT_EQ(m_session.LoadedCount(), 3);
     EXPECT_EQ(m_session.PathOut(), StartDir());
     EXPECT_EQ(m_session.OutputPath(), StartDir() + "0412.ban");
-    EXPECT_EQ(CTempFolder::Read(Ini()), "[Dolmant]\r\nDay=5\r\nElectrNumber=1\r\nPathOut=" + StartDir() + "\r\n");
+    EXPECT_EQ(CTempFolder::Read(Ini()), "[Dolmant]\r\nPathOut=" + StartDir() + "\r\n");
 }
 
 TEST_F(ArrangeSessionTest, AFileThatCannotBeOpenedChangesNothing) {
@@ -368,24 +369,29 @@ TEST_F(ArrangeSessionTest, OutputFailureIsReportedAndStoresNothing) {
     EXPECT_EQ(CPrivateProfile(Ini()).GetInt("Dolmant", "ElectrNumber", -1), 41);
 }
 
-// The counter another copy of the program left is the one the save goes on from; on the day this
-// session started for it never goes back below the numbers the session has used itself.
+// The counter another copy of the program left is the one the save goes on from; on the day of
+// its last numbers it never goes back below the numbers the session has used itself. A copy that
+// started the next day meanwhile is followed once this session's clock shows that day too.
 TEST_F(ArrangeSessionTest, SaveReadsTheCounterAfresh) {
     struct CCase {
         const char* m_szStoredMeanwhile;  // Day and ElectrNumber as they stand at the save
+        int m_nSaveDay;
         int m_nFirst;
     };
-    for (const CCase& c : {CCase{"Day=14\r\nElectrNumber=100\r\n", 100}, CCase{"Day=14\r\nElectrNumber=5\r\n", 44},
-                           CCase{"Day=15\r\nElectrNumber=3\r\n", 3}}) {
+    for (const CCase& c : {CCase{"Day=14\r\nElectrNumber=100\r\n", 14, 100}, CCase{"Day=14\r\nElectrNumber=5\r\n", 14, 44},
+                           CCase{"Day=15\r\nElectrNumber=3\r\n", 15, 3}, CCase{"Day=15\r\nElectrNumber=3\r\n", 16, 1}}) {
         SCOPED_TRACE(c.m_szStoredMeanwhile);
         WriteIniWithDirectories();
         CMemoryProfileStore profile;
         CArrangeSession session(profile);
+        int nToday = 14;
+        session.SetDayClock([&nToday] { return nToday; });
         session.Startup(StartDir(), 14, Sink());
         ASSERT_TRUE(session.LoadFile(WritePayments("0412.out", Record('a', "1") + Record('b', "2") + Record('c', "3")),
                                      Sink()));
         ASSERT_EQ(session.Save(Sink()), CArrangeSession::ESaveResult::Saved);  // 41-43
         CTempFolder::Write(Ini(), "[Dolmant]\r\n" + std::string(c.m_szStoredMeanwhile));
+        nToday = c.m_nSaveDay;
 
         ASSERT_EQ(session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
         EXPECT_EQ(CTempFolder::Read(m_folder.File("0412.ban")),

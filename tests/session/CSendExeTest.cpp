@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -73,7 +75,8 @@ TEST_F(SendExeTest, ProgramThatAnyUserMayChangeIsRefused) {
     const perms kGroupWrite = kOwnerOnly | perms::group_write;
     const CCase cases[] = {
         {"owner's file and folder", kOwnerOnly, kOwnerOnly, false},
-        {"shared with the group", kGroupWrite, kGroupWrite, false},
+        {"file and folder writable by the group", kGroupWrite, kGroupWrite, true},
+        {"file writable by the group", kOwnerOnly, kGroupWrite, true},
         {"file writable by others", kOwnerOnly, kOwnerOnly | perms::others_write, true},
         {"folder writable by others", kOwnerOnly | perms::others_write, kOwnerOnly, true},
         {"folder writable by others, sticky", kOwnerOnly | perms::others_write | perms::sticky_bit, kOwnerOnly,
@@ -102,6 +105,47 @@ TEST_F(SendExeTest, LinkCountsWithTheFolderOfItsTarget) {
     EXPECT_TRUE(SendExeWarning(strLink).has_value());
     fs::permissions(m_folder.Path() / "open", kOwnerOnly);
     EXPECT_FALSE(SendExeWarning(strLink).has_value());
+}
+
+// The layouts in which another user could put a program of their own in place of send.exe, each
+// beside the same layout made safe. Files and folders are root's unless given to user 65534.
+TEST_F(SendExeTest, EveryPartOfThePathIsOwnedByRootOrTheOperator) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "giving files to another user needs root";
+    }
+    const auto giveAway = [](const std::string& strPath) { return ::lchown(strPath.c_str(), 65534, 65534) == 0; };
+    const fs::perms kSticky = fs::perms::all | fs::perms::sticky_bit;  // 1777
+
+    const std::string strShared = Folder("shared", kSticky);
+    const std::string strPlanted = File(strShared + "send.exe");
+    ASSERT_TRUE(giveAway(strPlanted));
+    EXPECT_TRUE(SendExeWarning(strPlanted)) << "planted by another user in a 1777 folder";
+    EXPECT_FALSE(SendExeWarning(File(Folder("shared2", kSticky) + "send.exe"))) << "root's file in a 1777 folder";
+
+    const std::string strTheirs = File(Folder("safe") + "send.exe");
+    ASSERT_TRUE(giveAway(strTheirs));
+    EXPECT_TRUE(SendExeWarning(strTheirs)) << "owned by another user";
+
+    const std::string strTheirFolder = Folder("theirs");
+    const std::string strInTheirs = File(strTheirFolder + "send.exe");
+    ASSERT_TRUE(giveAway(strTheirFolder));
+    EXPECT_TRUE(SendExeWarning(strInTheirs)) << "in a folder owned by another user";
+
+    const std::string strInner = File(Folder("open/inner") + "send.exe");
+    fs::permissions(m_folder.Path() / "open", fs::perms::all);
+    EXPECT_TRUE(SendExeWarning(strInner)) << "a safe folder inside a 777 folder";
+    fs::permissions(m_folder.Path() / "open", kSticky);
+    EXPECT_FALSE(SendExeWarning(strInner)) << "a safe folder inside a 1777 folder";
+
+    const std::string strTarget = File(Folder("target") + "send.exe");
+    const std::string strLink = Folder("links", kSticky) + "send.exe";
+    fs::create_symlink(strTarget, strLink);
+    EXPECT_FALSE(SendExeWarning(strLink)) << "root's link in a 1777 folder";
+    ASSERT_TRUE(giveAway(strLink));
+    EXPECT_TRUE(SendExeWarning(strLink)) << "another user's link in a 1777 folder";
+    const std::string strOpenLink = Folder("openlinks", fs::perms::all) + "send.exe";
+    fs::create_symlink("../target/send.exe", strOpenLink);
+    EXPECT_TRUE(SendExeWarning(strOpenLink)) << "a link in a 777 folder";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "settings/CPrivateProfile.h"
-#include "settings/CSettingsLock.h"
+#include "platform/CFileIo.h"
+#include "platform/CFileLock.h"
 
 #include "support/CTempFolder.h"
 
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -195,7 +197,7 @@ TEST_F(ProfileWrite, FolderInPlaceOfFileFails) {
     fs::create_directory(m_ini.Path());
     EXPECT_FALSE(m_ini.WriteString("Dolmant", "Day", "5"));
     EXPECT_TRUE(fs::is_directory(m_ini.Path()));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.lock"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini"}));
 }
 
 TEST_F(ProfileWrite, ReadOnlyFileStaysAsItWas) {
@@ -206,17 +208,20 @@ TEST_F(ProfileWrite, ReadOnlyFileStaysAsItWas) {
     }
     EXPECT_FALSE(m_ini.WriteString("Dolmant", "Day", "6"));
     EXPECT_EQ(FileBytes(), kMixedFile);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.lock"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini"}));
 }
 
 TEST_F(ProfileWrite, WritesKeepPermissionsAndLeaveNoTemporaryFile) {
     Given(kMixedFile);
+    // What killed writes of an earlier version left; a name that only looks alike stays.
+    CTempFolder::Write(m_folder.File("Dolmant.ini.1234567890.tmp"), "[Dolmant]\r\n");
+    CTempFolder::Write(m_folder.File("Dolmant.ini.notes.tmp"), "keep");
     const fs::perms perms = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(m_ini.Path(), perms);
     ASSERT_TRUE(m_ini.WriteString("Dolmant", "Day", "6"));
     ASSERT_TRUE(m_ini.WriteString("NSI", "BIK", "b"));
     EXPECT_EQ(fs::status(m_ini.Path()).permissions(), perms);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.lock"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Dolmant.ini", "Dolmant.ini.notes.tmp"}));
 }
 
 // A file with a second name stays one file: it is written in place.
@@ -246,40 +251,60 @@ TEST_F(ProfileWrite, WriteKeepsTheOwner) {
     EXPECT_EQ(after.st_gid, 4322u);
 }
 
-// A copy of the program holding the lock keeps every other copy's write out until it lets go.
-TEST_F(ProfileWrite, WritesWaitForAnotherCopyHoldingTheLock) {
-    Given("[Dolmant]\r\nElectrNumber=41\r\n");
+// Another copy of the program in a child process: it takes the lock on strPath, lets the caller go
+// on, and 0.3 s later runs action under the lock, which ends the child with its success. The
+// child's status: 0 when it held the lock and its action succeeded.
+template <typename TAction>
+int WhileAnotherCopyHoldsTheLock(const std::string& strPath, TAction action, const std::function<void()>& meanwhile) {
     int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
+    if (::pipe(fds) != 0) {
+        return -1;
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
-        CSettingsLock lock(m_ini.Path());
+        CFileLock lock;
+        const bool bLocked = !lock.Take(strPath, CFileLock::EMissing::Fail);
         [[maybe_unused]] const ssize_t n = ::write(fds[1], "x", 1);
         ::usleep(300000);
-        _exit(m_ini.WriteString("Dolmant", "LastWriter", "child") ? 0 : 1);
+        _exit(bLocked && action(lock) ? 0 : 1);
     }
     ::close(fds[1]);
     char c;
-    ASSERT_EQ(::read(fds[0], &c, 1), 1);
+    const bool bHeld = ::read(fds[0], &c, 1) == 1;
     ::close(fds[0]);
-    // The child's lock is held: this write goes after the child's, whatever the child sleeps.
-    ASSERT_TRUE(m_ini.WriteString("Dolmant", "LastWriter", "parent"));
+    if (bHeld) {
+        meanwhile();
+    }
     int nStatus = 0;
-    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
-    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0);
+    return ::waitpid(pid, &nStatus, 0) == pid && bHeld && WIFEXITED(nStatus) ? WEXITSTATUS(nStatus) : -1;
+}
+
+// A copy of the program holding the lock keeps every other copy's write out until it lets go.
+TEST_F(ProfileWrite, WritesWaitForAnotherCopyHoldingTheLock) {
+    Given("[Dolmant]\r\nElectrNumber=41\r\n");
+    const auto childWrites = [](CFileLock& lock) {
+        const std::string strOld = ReadAll(lock.Fd()).value_or("");
+        return !CPrivateProfile::StoreLocked(lock, strOld, strOld + "LastWriter=child\r\n");
+    };
+    // The child's lock is held: this write goes after the child's, whatever the child sleeps.
+    EXPECT_EQ(WhileAnotherCopyHoldsTheLock(m_ini.Path(), childWrites,
+                                           [&] { EXPECT_TRUE(m_ini.WriteString("Dolmant", "LastWriter", "parent")); }),
+              0);
     EXPECT_EQ(FileBytes(), "[Dolmant]\r\nElectrNumber=41\r\nLastWriter=parent\r\n");
 }
 
-// The save holds the lock across the writes it makes.
-TEST_F(ProfileWrite, LockIsGrantedAgainToTheProcessHoldingIt) {
-    const CSettingsLock outer(m_ini.Path());
-    ASSERT_FALSE(outer.Error());
-    {
-        const CSettingsLock inner(m_ini.Path());
-        EXPECT_FALSE(inner.Error());
-        ASSERT_TRUE(m_ini.WriteString("Dolmant", "Day", "5"));
-    }
-    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=5\r\n");
+// A file replaced by a rename while a write waits for its lock: the write goes to the file the
+// path names when the lock is granted, not to the one it first opened.
+TEST_F(ProfileWrite, FileReplacedWhileWaitingIsOpenedAfresh) {
+    Given("[Dolmant]\r\nDay=5\r\n");
+    const auto childReplaces = [&](CFileLock&) {
+        CTempFolder::Write(m_folder.File("new.ini"), "[Dolmant]\r\nDay=7\r\n");
+        return ::rename(m_folder.File("new.ini").c_str(), m_ini.Path().c_str()) == 0;
+    };
+    EXPECT_EQ(WhileAnotherCopyHoldsTheLock(m_ini.Path(), childReplaces,
+                                           [&] { EXPECT_TRUE(m_ini.WriteString("Dolmant", "ElectrNumber", "9")); }),
+              0);
+    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=7\r\nElectrNumber=9\r\n");
 }
 
 TEST_F(ProfileWrite, WriteThroughALinkEditsItsTarget) {

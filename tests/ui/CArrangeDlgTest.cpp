@@ -68,6 +68,7 @@ private slots:
     void startupMessagesInOrder();
     void dayCounter_data();
     void dayCounter();
+    void saveAfterMidnightStartsTheNewDay();
     void loadShowsCheckMessagesAndMarksRows();
     void loadFileThatCannotBeOpened();
     void cancelledLoadKeepsRowsAndDisablesButtons();
@@ -151,7 +152,8 @@ void CArrangeDlgTest::dayCounter_data() {
         << kStored << QDate(2024, 6, 5) << "5" << "14" << "000014";
     QTest::newRow("no Day restarts it")
         << QStringLiteral("[Dolmant]\r\nElectrNumber=14\r\n") << QDate(2024, 4, 12) << "12" << "1" << "000001";
-    QTest::newRow("no settings file creates both keys") << QString() << QDate(2024, 4, 9) << "9" << "1" << "000001";
+    // The start-up makes no settings file; the save makes it with both keys.
+    QTest::newRow("no settings file") << QString() << QDate(2024, 4, 9) << "<missing>" << "<missing>" << "000001";
 }
 
 void CArrangeDlgTest::dayCounter() {
@@ -175,7 +177,24 @@ void CArrangeDlgTest::dayCounter() {
     QCOMPARE(window.m_workspace.Read(QStringLiteral("pay/a.ban")),
              Stamped(strRecord, strStamp.toLatin1().constData()));
     QCOMPARE(QString::fromStdString(window.m_workspace.IniValue("Dolmant", "ElectrNumber")),
-             QString::number(strNumberAfter.toInt() + 1));
+             QString::number(strStamp.toInt() + 1));
+    QCOMPARE(QString::fromStdString(window.m_workspace.IniValue("Dolmant", "Day")), QString::number(today.day()));
+}
+
+// The window asks its clock at the save, not only at start-up.
+void CArrangeDlgTest::saveAfterMidnightStartsTheNewDay() {
+    CWindowFixture window;
+    window.m_workspace.Write(QStringLiteral("Dolmant.ini"), "[Dolmant]\r\nDay=5\r\nElectrNumber=14\r\n");
+    const std::string strRecord = MakeRecord({{EField::DocNumber, "101"}});
+    window.m_workspace.Write(QStringLiteral("pay/a.out"), strRecord);
+    window.m_services.m_clock.SetToday(QDate(2024, 5, 5));
+    window.Start(QStringLiteral("a.out"));
+    window.m_services.m_clock.SetToday(QDate(2024, 5, 6));
+
+    window.Save("Да");
+    QCOMPARE(window.m_workspace.Read(QStringLiteral("pay/a.ban")), Stamped(strRecord, "000001"));
+    QCOMPARE(window.m_workspace.IniValue("Dolmant", "Day"), "6");
+    QCOMPARE(window.m_workspace.IniValue("Dolmant", "ElectrNumber"), "2");
 }
 
 void CArrangeDlgTest::loadShowsCheckMessagesAndMarksRows() {

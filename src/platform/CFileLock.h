@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/CSystemError.h"
+#include "platform/CUniqueFd.h"
+
+#include <string>
+
+// An exclusive advisory lock (flock) on a regular file itself, held from Take until the object
+// goes. The lock belongs to the file, not to its path: every symbolic or hard link to it is the
+// same lock, and a file that another program replaces or removes while this one waits is opened
+// afresh, so that the lock always sits on the file the path names. The file is opened for reading
+// and writing, and all writes go through Fd() in place: a rename over it would hand the next
+// copy another file and so another lock. The descriptor is not inherited by programs started
+// later. Two holders in one process exclude each other as two processes do.
+class CFileLock {
+public:
+    // How Take treats a path that names no file.
+    enum class EMissing { Fail, Create };
+
+    // Waits for the lock on strPath; with EMissing::Create a missing file is created empty first.
+    CSystemError Take(const std::string& strPath, EMissing missing);
+    // Removes the file while the lock is held, so that a file this holder created and could not
+    // fill leaves nothing behind; a copy waiting for it then opens the path afresh.
+    void RemoveFile();
+    // Lets the lock go.
+    void Release() { m_fd.Reset(); }
+
+    int Fd() const { return m_fd.Fd(); }
+    bool Held() const { return static_cast<bool>(m_fd); }
+    // Whether Take created the file.
+    bool Created() const { return m_bCreated; }
+    // The file's own path, every link resolved.
+    const std::string& ResolvedPath() const { return m_strResolved; }
+
+private:
+    CUniqueFd m_fd;
+    bool m_bCreated = false;
+    std::string m_strResolved;
+};

@@ -1,0 +1,150 @@
+#include "settings/CElectrCounter.h"
+#include "settings/CSettingsKeys.h"
+
+#include "support/CTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+class ElectrCounter : public testing::Test {
+protected:
+    CTempFolder m_folder;
+
+    std::string Path() const { return m_folder.File(kSettingsFileName); }
+    void Given(const std::string& strBytes) const { CTempFolder::Write(Path(), strBytes); }
+    std::optional<std::string> FileBytes() const { return CTempFolder::Read(Path()); }
+};
+
+// The day counter: the stored Day against today's day of the month.
+struct CDayCase {
+    const char* m_szName;
+    std::string m_strBefore;
+    int m_nToday;
+    int m_nNumber;
+    std::string m_strAfter;
+};
+
+void PrintTo(const CDayCase& c, std::ostream* os) {
+    *os << c.m_szName;
+}
+
+class DayCounter : public ElectrCounter, public testing::WithParamInterface<CDayCase> {};
+
+TEST_P(DayCounter, RestartsTheNumberOnANewDay) {
+    const CDayCase& c = GetParam();
+    Given(c.m_strBefore);
+    EXPECT_EQ(CElectrCounter(Path()).StartDay(c.m_nToday), c.m_nNumber);
+    EXPECT_EQ(FileBytes(), c.m_strAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Days, DayCounter, testing::Values(
+    // The same day of the month, whatever the month: the numbering goes on.
+    CDayCase{"SameDay", "[Dolmant]\r\nDay=5\r\nElectrNumber=14\r\n", 5, 14, "[Dolmant]\r\nDay=5\r\nElectrNumber=14\r\n"},
+    CDayCase{"NextDay", "[Dolmant]\r\nDay=5\r\nElectrNumber=14\r\n", 6, 1, "[Dolmant]\r\nDay=6\r\nElectrNumber=1\r\n"},
+    CDayCase{"StoredWithLeadingZero", "[Dolmant]\r\nDay=05\r\nElectrNumber=14\r\n", 5, 14,
+             "[Dolmant]\r\nDay=05\r\nElectrNumber=14\r\n"},
+    CDayCase{"MissingDay", "[Dolmant]\r\nElectrNumber=14\r\n", 31, 1, "[Dolmant]\r\nElectrNumber=1\r\nDay=31\r\n"},
+    CDayCase{"NonNumericDay", "[Dolmant]\r\nDay=x\r\nElectrNumber=14\r\n", 5, 1, "[Dolmant]\r\nDay=5\r\nElectrNumber=1\r\n"},
+    CDayCase{"MissingNumberSameDay", "[Dolmant]\r\nDay=5\r\n", 5, 1, "[Dolmant]\r\nDay=5\r\n"},
+    CDayCase{"NonNumericNumberSameDay", "[Dolmant]\r\nDay=5\r\nElectrNumber=x\r\n", 5, 0,
+             "[Dolmant]\r\nDay=5\r\nElectrNumber=x\r\n"},
+    CDayCase{"OtherLinesKept", "; counter\r\n[NSI]\r\nBIK=/b\r\n[Dolmant]\r\nDay=4\r\n", 5, 1,
+             "; counter\r\n[NSI]\r\nBIK=/b\r\n[Dolmant]\r\nDay=5\r\nElectrNumber=1\r\n"}));
+
+// Each save stores the number after its last one; every start of the same day goes on from there.
+TEST_F(ElectrCounter, NumberingRunsOnOverTheSavesOfADay) {
+    const auto save = [&](int nToday, int nCount) {
+        CElectrCounter counter(Path());
+        EXPECT_FALSE(counter.Lock());
+        const int nFirst = counter.FirstNumber(nToday, 0, 0);
+        EXPECT_FALSE(counter.Store(nFirst + nCount, nToday));
+        return nFirst;
+    };
+    EXPECT_EQ(CElectrCounter(Path()).StartDay(5), 1);
+    EXPECT_FALSE(FileBytes()) << "the start-up reset made the file";
+    EXPECT_EQ(save(5, 3), 1);
+    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=5\r\nElectrNumber=4\r\n");
+    EXPECT_EQ(CElectrCounter(Path()).StartDay(5), 4);
+    EXPECT_EQ(save(5, 4), 4);
+    EXPECT_EQ(CElectrCounter(Path()).StartDay(5), 8);
+    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=5\r\nElectrNumber=8\r\n");
+    EXPECT_EQ(save(6, 2), 1) << "a save on the next day starts it, whatever the start-up saw";
+    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=6\r\nElectrNumber=3\r\n");
+}
+
+// Set back by hand on the same day, the counter never hands out the numbers this process used.
+TEST_F(ElectrCounter, FloorOfTheSameDayCounts) {
+    Given("[Dolmant]\r\nDay=5\r\nElectrNumber=3\r\n");
+    CElectrCounter counter(Path());
+    ASSERT_FALSE(counter.Lock());
+    EXPECT_EQ(counter.FirstNumber(5, 10, 5), 10);
+    EXPECT_EQ(counter.FirstNumber(5, 10, 4), 3);
+    EXPECT_EQ(counter.FirstNumber(6, 10, 6), 1);
+}
+
+TEST_F(ElectrCounter, UnwritableFileStillStartsAtOne) {
+    std::filesystem::create_directory(Path());
+    EXPECT_EQ(CElectrCounter(Path()).StartDay(5), 1);
+    CElectrCounter counter(Path());
+    EXPECT_EQ(counter.Lock().m_error, std::errc::is_a_directory);
+    EXPECT_EQ(counter.LockPath(), Path());
+}
+
+TEST(ElectrCounterLimit, SixDigitsAtMost) {
+    struct CCase {
+        int m_nFirst;
+        std::size_t m_nCount;
+        bool m_bFits;
+    };
+    for (const CCase& c : {CCase{1, 999999, true}, CCase{1, 1000000, false}, CCase{999999, 1, true},
+                           CCase{999999, 2, false}, CCase{1000000, 0, true}, CCase{2147483647, 1, false}}) {
+        EXPECT_EQ(FitsTheDay(c.m_nFirst, c.m_nCount), c.m_bFits) << c.m_nFirst << " + " << c.m_nCount;
+    }
+}
+
+// A copy holding the counter keeps out a copy that reaches the same file through a symbolic or a
+// hard link, until it lets go.
+TEST_F(ElectrCounter, LinksToTheFileShareItsLock) {
+    Given("[Dolmant]\r\nDay=5\r\nElectrNumber=7\r\n");
+    const std::filesystem::path symbolic = m_folder.Path() / "linked.ini";
+    const std::filesystem::path hard = m_folder.Path() / "hard.ini";
+    std::filesystem::create_symlink(Path(), symbolic);
+    std::filesystem::create_hard_link(Path(), hard);
+    for (const std::filesystem::path& link : {symbolic, hard}) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            CElectrCounter counter(link.string());
+            char c = counter.Lock() ? 'f' : 'x';
+            [[maybe_unused]] const ssize_t n = ::write(fds[1], &c, 1);
+            ::usleep(300 * 1000);
+            ::_exit(counter.Store(counter.FirstNumber(5, 0, 0) + 1, 5) ? 1 : 0);
+        }
+        char c = 0;
+        ASSERT_EQ(::read(fds[0], &c, 1), 1);
+        ASSERT_EQ(c, 'x');
+        CElectrCounter counter(Path());
+        ASSERT_FALSE(counter.Lock());
+        EXPECT_EQ(counter.FirstNumber(5, 0, 0), link == symbolic ? 8 : 9) << "went on before the copy let go";
+        int nStatus = 0;
+        ::waitpid(pid, &nStatus, 0);
+        EXPECT_EQ(nStatus, 0);
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(symbolic));
+    EXPECT_EQ(std::filesystem::hard_link_count(Path()), 2u);
+}
+
+
+}  // namespace
