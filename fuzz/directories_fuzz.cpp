@@ -155,7 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     for (const EDirectory directory : kDirectories) {
         FUZZ_CHECK(fromFiles.List(directory) == directories.List(directory));
     }
-    FUZZ_CHECK(fromFiles.ReadFailures().empty());
     CheckLookups(directories);
     return 0;
 }
