@@ -22,7 +22,10 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-bench: build
+# The benchmarks are built only when asked for: this turns them on in the build folder.
+bench: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DARRANGE_BUILD_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
 	@scripts/bench.sh $(BUILD)
 
 # Each fuzz target for FUZZ_SECONDS seconds (60 unless set), in a clang build of its own.

@@ -165,14 +165,14 @@ TEST_F(ArrangeCheckStartup, OnlyARegularFileIsChecked) {
     for (const char* szName : {"fifo.out", "/dev/zero"}) {
         const CRun run = RunChecker(m_dir, szName);
         EXPECT_EQ(run.m_nStatus, 2) << szName;
-        EXPECT_EQ(run.m_strOut, std::string("Не могу открыть файл ") + szName + "\n");
+        EXPECT_EQ(run.m_strOut, std::string("arrange-check: Не могу открыть файл ") + szName + "\n");
     }
 }
 
 TEST(ArrangeCheckErrors, MissingFileAndWrongArgumentsExitWithTwo) {
     const CRun missing = RunChecker(kWorkspace, "nothere.out");
     EXPECT_EQ(missing.m_nStatus, 2);
-    EXPECT_EQ(missing.m_strOut, "Не могу открыть файл nothere.out\n");
+    EXPECT_EQ(missing.m_strOut, "arrange-check: Не могу открыть файл nothere.out\n");
     for (const char* szArgs : {"", "--json", "--xml 0412.out", "a b c", "--json"}) {
         EXPECT_EQ(RunChecker(kWorkspace, szArgs).m_nStatus, 2) << szArgs;
     }
