@@ -11,10 +11,13 @@ binmode STDOUT, ':encoding(UTF-8)';
 $| = 1;
 open(my $out, '-|', @ARGV) or die "qtest-utf8.pl: cannot start $ARGV[0]: $!\n";
 binmode $out, ':encoding(UTF-8)';
+# An escape counts only after an even number of backslashes: Qt Test writes a backslash of the
+# text itself as two.
+my $lead = qr/(?<!\\)((?:\\\\)*)/;
 while (my $line = <$out>) {
-    $line =~ s/\\u([dD][89abAB][0-9a-fA-F]{2})\\u([dD][c-fC-F][0-9a-fA-F]{2})/
-               chr(0x10000 + ((hex($1) - 0xD800) << 10) + (hex($2) - 0xDC00))/ge;
-    $line =~ s/\\u([0-9a-fA-F]{4})/chr(hex($1))/ge;
+    $line =~ s/$lead\\u([dD][89abAB][0-9a-fA-F]{2})\\u([dD][c-fC-F][0-9a-fA-F]{2})/
+               $1 . chr(0x10000 + ((hex($2) - 0xD800) << 10) + (hex($3) - 0xDC00))/ge;
+    $line =~ s/$lead\\u([0-9a-fA-F]{4})/$1 . chr(hex($2))/ge;
     print $line;
 }
 close($out);

@@ -247,8 +247,9 @@ void CArrangeAppTest::startFileIsTheFirstLoad() {
     QCOMPARE(nLoadedRows, nRows);
     if (nRows == 0) {
         QVERIFY(strLoaded.empty());
-        QVERIFY2(services.m_transcript.Events().filter(QString::fromUtf8("Не могу открыть файл none.out")).size() == 1,
-                 qPrintable(services.m_transcript.Events().join(QLatin1Char('\n'))));
+        const QStringList failures = services.m_transcript.Events().filter(QString::fromUtf8("Не могу открыть файл"));
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().endsWith(QStringLiteral("none.out")), qPrintable(failures.first()));
         return;
     }
     QCOMPARE(QString::fromStdString(strLoaded), workspace.PayDir() + "a.out");

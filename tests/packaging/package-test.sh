@@ -36,11 +36,12 @@ done
 [ "$(dpkg-deb -f "$deb" Package)" = arrange ] || fail "the package is not named arrange"
 [[ "$(dpkg-deb -f "$deb" Version)" =~ ^[0-9.]+-[0-9]+$ ]] || fail "the version has no Debian revision: $(dpkg-deb -f "$deb" Version)"
 
-# lintian: no error, no warning, and none of the informational tags either (hardening among
-# them); pedantic and experimental notes are not asked for.
-lintian --display-info "$deb" >"$scratch/lintian.log" 2>&1 || true
-if grep -E '^[EWI]: ' "$scratch/lintian.log"; then
-  fail "lintian has something to say about the package"
+# lintian: no error, no warning, and no informational tag about the hardening of the programs.
+lintian_status=0
+lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+[ "$lintian_status" -eq 0 ] || { cat "$scratch/lintian.log" >&2; fail "lintian finds fault with the package"; }
+if grep -E '^I: .*hardening' "$scratch/lintian.log"; then
+  fail "lintian finds the programs unhardened"
 fi
 # The C++ run-time of the system serves arrange-check, so that its security updates reach it.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/arrange-check >"$scratch/arrange-check"

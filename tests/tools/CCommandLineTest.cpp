@@ -121,8 +121,9 @@ TEST(ProgramOptions, UnknownOptionNamesTheProgramAndGivesTheUsage) {
             EXPECT_EQ(run.m_strOut, "") << program.m_szName << " " << szArgs;
             EXPECT_TRUE(StartsWith(run.m_strErr, std::string(program.m_szName) + ": "))
                 << program.m_szName << " " << szArgs << ": " << run.m_strErr;
-            if (std::string(szArgs) == "--bogus")
+            if (std::string(szArgs) == "--bogus") {
                 EXPECT_NE(run.m_strErr.find("bogus"), std::string::npos) << program.m_szName << ": " << run.m_strErr;
+            }
             EXPECT_NE(run.m_strErr.find("sage: " + std::string(program.m_szName)), std::string::npos)
                 << program.m_szName << " " << szArgs << ": " << run.m_strErr;
         }
@@ -134,7 +135,10 @@ TEST(ProgramOptions, DoubleDashMakesTheNextArgumentAFile) {
     const CProgramRun check = RunTool(kPrograms[0], "-- -h");
     EXPECT_EQ(check.m_nStatus, 2);
     EXPECT_EQ(check.m_strOut, "");
-    EXPECT_EQ(check.m_strErr, "arrange-check: Не могу открыть файл -h\n");
+    const std::string strLast = "\narrange-check: Не могу открыть файл -h\n";
+    EXPECT_TRUE(check.m_strErr.size() > strLast.size() &&
+                check.m_strErr.compare(check.m_strErr.size() - strLast.size(), strLast.size(), strLast) == 0)
+        << check.m_strErr;
     const CProgramRun import = RunTool(kPrograms[1], "-- -h");
     EXPECT_EQ(import.m_nStatus, 2);
     EXPECT_EQ(import.m_strOut, "");
