@@ -23,7 +23,7 @@ run: build
 # CTest pads every result line to its longest test name (over a hundred characters for the
 # parameterised cases); the dots go, the status stays ctest's.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) | sed -u -E 's/ \.{3,} +/  /'; exit $${PIPESTATUS[0]}
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) | sed -u -E 's/ \.{3,} */  /'; exit $${PIPESTATUS[0]}
 
 # The benchmarks are built only when asked for: this turns them on in the build folder.
 bench: deps
