@@ -4,6 +4,7 @@ JOBS ?= 2
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 FUZZ_BUILD ?= build-fuzz
+SHELL := /bin/bash
 
 .PHONY: deps configure build run test bench fuzz package
 
@@ -19,10 +20,15 @@ build: configure
 run: build
 	@scripts/run.sh $(BUILD)
 
+# CTest pads every result line to its longest test name (over a hundred characters for the
+# parameterised cases); the dots go, the status stays ctest's.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) | sed -u -E 's/ \.{3,} */  /'; exit $${PIPESTATUS[0]}
 
-bench: build
+# The benchmarks are built only when asked for: this turns them on in the build folder.
+bench: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DARRANGE_BUILD_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
 	@scripts/bench.sh $(BUILD)
 
 # Each fuzz target for FUZZ_SECONDS seconds (60 unless set), in a clang build of its own.

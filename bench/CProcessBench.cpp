@@ -1,7 +1,8 @@
 // The whole arrange-check process, start to exit, beside cat of the same six files (the payment
 // file, the four directories and Dolmant.ini), run in turn and compared by medians; the growth of
 // its cost with the records and with the closed-account lines; its peak memory in text and JSON
-// mode. Runs are whole processes timed from outside, so start-up, loading and exit all count.
+// mode; and its cost with the system's C++ run-time against the same program with that run-time
+// linked in. Runs are whole processes timed from outside, so start-up, loading and exit all count.
 //
 //   process_bench [ARRANGE_CHECK]
 #include "CBenchWorkspace.h"
@@ -141,6 +142,28 @@ void WholeProcess(const std::string& strCheck) {
                 kBicLines, kClosedLines, c.m_dA * 1e3, c.m_dB * 1e3, c.m_dRatio, c.m_dCpuA * 1e3, c.m_dCpuB * 1e3);
 }
 
+// arrange-check loading the system's libstdc++ and libgcc_s against the same program with both
+// linked in, from start to exit: --version (start-up and exit alone), a small file and the file of
+// the first figure.
+void RuntimeLinking(const std::string& strCheck, const std::string& strStatic) {
+    struct CCase {
+        const char* m_szWhat;
+        std::size_t m_nRecords;
+        std::size_t m_nClosed;
+        const char* m_szArg;
+    };
+    const CCase cases[] = {{"--version", 1000, 1000, "--version"},
+                           {"1,000 records, 1,000 closed-account lines", 1000, 1000, "0412.out"},
+                           {"65,535 records, 100,000 closed-account lines", 65535, kClosedLines, "0412.out"}};
+    for (const CCase& c : cases) {
+        const fs::path dir = SizedWorkspace(c.m_nRecords, c.m_nClosed);
+        const CComparison r = Compare(dir, {strCheck, c.m_szArg}, {strStatic, c.m_szArg});
+        std::printf("whole process, %s: arrange-check with the system's libstdc++ %.2f ms, with it linked in "
+                    "%.2f ms, ratio %.3f; CPU %.2f ms against %.2f ms\n",
+                    c.m_szWhat, r.m_dA * 1e3, r.m_dB * 1e3, r.m_dRatio, r.m_dCpuA * 1e3, r.m_dCpuB * 1e3);
+    }
+}
+
 // The cost of each step of a series beside the step before it: flat when the extra work per record
 // (or per line) stays the same as the input grows. The sizes take turns, round after round, so that
 // a change in the machine's speed while the series runs moves every size alike.
@@ -216,6 +239,7 @@ int main(int argc, char** argv) {
     const std::string strCheck = argc > 1 ? argv[1] : ARRANGE_CHECK_PATH;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     WholeProcess(strCheck);
+    RuntimeLinking(strCheck, ARRANGE_CHECK_STATIC_PATH);
     Growth(strCheck, "records", {{1000, kClosedLines}, {65535, kClosedLines}, {262144, kClosedLines}, {1048576, kClosedLines}}, true);
     Growth(strCheck, "closed-account lines", {{1000, 1000}, {1000, 100000}, {1000, 1000000}}, false);
     PeakMemory(strCheck);

@@ -1,30 +1,40 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in a tree of their own and runs each over a copy of its
-# committed corpus and any kept crash reproducers: FUZZ_SECONDS seconds each (60 unless set), or
-# FUZZ_RUNS inputs each when that is set. Prints the runs and the coverage that libFuzzer reports;
+# committed corpus and any kept crash reproducers: FUZZ_SECONDS seconds each (60 unless set);
+# FUZZ_RUNS inputs each when that is set; or, when FUZZ_TOTAL_SECONDS is set, an equal share of
+# what is left of that many seconds once the build is done (at least 2 seconds each). Prints the runs and the coverage that libFuzzer reports;
 # fails when a target finds a fault, whose input is left in BUILD_DIR/fuzz-artifacts.
 #
 #   fuzz.sh [BUILD_DIR]      (default build-fuzz)
 set -euo pipefail
+start=$SECONDS
 source=$(cd "$(dirname "$0")/.." && pwd)
 build=$(mkdir -p "${1:-build-fuzz}" && cd "${1:-build-fuzz}" && pwd)
 
-# The build speaks only when it fails.
-if ! { cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+# The tree is kept between runs, so a run after a change rebuilds only what changed; ccache, when
+# there is one, serves a new tree from the objects of an earlier one. The build speaks only when it
+# fails.
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if ! { cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
          -DARRANGE_BUILD_FUZZ=ON -DARRANGE_BUILD_TESTS=OFF -DARRANGE_BUILD_BENCH=OFF -DARRANGE_BUILD_UI=OFF &&
        cmake --build "$build" -j"${JOBS:-2}" --target fuzzers; } >"$build/fuzz-build.log" 2>&1; then
   cat "$build/fuzz-build.log"
   exit 1
 fi
 
+corpora=("$source"/fuzz/corpus/*/)
 if [ -n "${FUZZ_RUNS:-}" ]; then
   limit=(-runs="$FUZZ_RUNS")
+elif [ -n "${FUZZ_TOTAL_SECONDS:-}" ]; then
+  each=$(( (FUZZ_TOTAL_SECONDS - (SECONDS - start)) / ${#corpora[@]} ))
+  limit=(-max_total_time=$(( each < 2 ? 2 : each )))
 else
   limit=(-max_total_time="${FUZZ_SECONDS:-60}")
 fi
 mkdir -p "$build/fuzz-artifacts"
 failed=0
-for corpus in "$source"/fuzz/corpus/*/; do
+for corpus in "${corpora[@]}"; do
   target=$(basename "$corpus")
   work="$build/fuzz-work/$target"
   rm -rf "$work" && mkdir -p "$work" && cp "$corpus"* "$work"/

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the window need; does nothing when all are there.
+# Installs the Debian packages the build, the tests and the window need (scdoc makes the manual
+# pages; man-db, lintian, desktop-file-utils and appstream check them and the package); does
+# nothing when all are there.
 set -euo pipefail
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libxml2-dev libabsl-dev xvfb xauth
           clang libclang-rt-14-dev dpkg-dev libssl-dev
-          xdotool imagemagick poppler-utils)
+          xdotool imagemagick poppler-utils
+          scdoc man-db lintian desktop-file-utils appstream binutils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,9 +1,14 @@
 #include "app/CArrangeApp.h"
 
+#include "app/CStartFileChooser.h"
 #include "session/CArrangeSession.h"
+#include "session/CFirstStart.h"
+#include "settings/CSettingsKeys.h"
+#include "ui/services/IDialogRunner.h"
 #include "ui/services/IMessageBoxService.h"
 #include "ui/services/INotificationLauncher.h"
 #include "ui/CArrangeDlg.h"
+#include "ui/CSettingsDlg.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +23,36 @@ CArrangeApp::CArrangeApp(const CServices& services) : m_services(services) {
 }
 
 int CArrangeApp::InitInstance() {
-    CArrangeDlg dlg(m_services);
-    m_strSendExePath = FindSendExe(QDir::currentPath().toStdString() + '/',
-                                   qEnvironmentVariable("PATH").toStdString());
+    QString strStartDir = QDir::currentPath();
+    if (!strStartDir.endsWith(QLatin1Char('/')))
+        strStartDir += QLatin1Char('/');
+    if (!OfferSettings(strStartDir.toStdString()))
+        return 0;
+    m_strSendExePath = FindSendExe(strStartDir.toStdString(), qEnvironmentVariable("PATH").toStdString());
+    if (m_strStartFile.isEmpty())
+        return RunMainWindow(m_services);
+    // The file given at start is the first load's choice; the loads after it ask as always.
+    CStartFileChooser startChooser(m_services.m_fileChooser, QDir::current().absoluteFilePath(m_strStartFile));
+    return RunMainWindow({m_services.m_messageBoxes, startChooser, m_services.m_clipboard, m_services.m_clock,
+                          m_services.m_launcher, m_services.m_profile, m_services.m_dialogs});
+}
+
+bool CArrangeApp::OfferSettings(const std::string& strStartDir) const {
+    const std::optional<CMessage> question = FirstStartQuestion(strStartDir);
+    if (!question)
+        return true;
+    if (m_services.m_messageBoxes.Show(nullptr, *question) != EMessageAnswer::Yes)
+        return false;
+    CSettingsDlg dlgSettings(strStartDir + kSettingsFileName, strStartDir, m_services.m_messageBoxes,
+                             m_services.m_fileChooser);
+    m_services.m_dialogs.Run(dlgSettings);
+    // Picking a directory file there moves the current directory; the start-up directory stays.
+    QDir::setCurrent(QString::fromStdString(strStartDir));
+    return true;
+}
+
+int CArrangeApp::RunMainWindow(const CServices& services) {
+    CArrangeDlg dlg(services);
     const int nResult = dlg.DoModal();
     if (nResult == CArrangeDlg::kResultOutputFailed)
         return 1;

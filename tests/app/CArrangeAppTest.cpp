@@ -39,6 +39,10 @@ private slots:
     void run_data();
     void run();
     void speaksRussianUnderItsProfileKey();
+    void firstStartAsksBeforeAnythingElse_data();
+    void firstStartAsksBeforeAnythingElse();
+    void startFileIsTheFirstLoad_data();
+    void startFileIsTheFirstLoad();
 };
 
 void CArrangeAppTest::run_data() {
@@ -138,6 +142,119 @@ void CArrangeAppTest::speaksRussianUnderItsProfileKey() {
     const CArrangeApp app(services.Services());
     QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("Dolmant"));
     QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString::fromUtf8("Перейти к:"));
+}
+
+// A start-up directory without "Dolmant.ini": one question naming the folder and the file comes
+// first; "Нет" leaves at once and writes nothing, "Да" opens the settings dialog, and the
+// warnings about the directories follow it.
+void CArrangeAppTest::firstStartAsksBeforeAnythingElse_data() {
+    QTest::addColumn<bool>("bOpenSettings");
+    QTest::addColumn<QString>("strSettingsButton");  // clicked in the settings dialog
+    QTest::addColumn<bool>("bSettingsWritten");      // Dolmant.ini holds the dialog's keys after it
+
+    QTest::newRow("Нет: leaves, nothing written") << false << QString() << false;
+    QTest::newRow("Да, Сохранить: settings written, then the warnings")
+        << true << QString::fromUtf8("Сохранить") << true;
+    QTest::newRow("Да, Отменить: the warnings follow") << true << QString::fromUtf8("Отменить") << false;
+}
+
+void CArrangeAppTest::firstStartAsksBeforeAnythingElse() {
+    QFETCH(bool, bOpenSettings);
+    QFETCH(QString, strSettingsButton);
+    QFETCH(bool, bSettingsWritten);
+
+    CScriptedServices services;
+    CTestWorkspace workspace;
+    services.m_messageBoxes.Answer(bOpenSettings ? EMessageAnswer::Yes : EMessageAnswer::No);
+    services.m_dialogs.Then([strSettingsButton, &workspace](QDialog& dlg) {
+        // A directory picked there moves the current directory; the start-up directory must stay.
+        QDir::setCurrent(workspace.PayDir());
+        CScriptedDialogRunner::Click(strSettingsButton)(dlg);
+    });
+    services.m_fileChooser.Cancel();
+    bool bWindowOpened = false;
+    QString strWindowStartDir;
+    WhenWindowOpen([&bWindowOpened, &strWindowStartDir](CArrangeDlg& dlg) {
+        bWindowOpened = true;
+        strWindowStartDir = QString::fromStdString(dlg.Session().StartDir());
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    CArrangeApp app(services.Services());
+    QCOMPARE(app.InitInstance(), 0);
+
+    const QStringList& events = services.m_transcript.Events();
+    QVERIFY2(!events.isEmpty(), "no question asked");
+    QString strFolder = workspace.StartDir();
+    strFolder.chop(1);
+    const QString strQuestion = events.first();
+    QVERIFY2(strQuestion.startsWith(QString::fromUtf8("box Нет файла настроек | question | yes-no | ")),
+             qPrintable(strQuestion));
+    QVERIFY2(strQuestion.contains(QLatin1Char('\n') + strFolder + QLatin1Char('\n')), qPrintable(strQuestion));
+    QVERIFY2(strQuestion.contains(QStringLiteral("Dolmant.ini")), qPrintable(strQuestion));
+    if (!bOpenSettings) {
+        QCOMPARE(events.size(), 1);
+        QVERIFY(!bWindowOpened);
+        QCOMPARE(QDir(workspace.StartDir()).entryList(QDir::Files), QStringList());
+        return;
+    }
+    QVERIFY(events.size() > 3);
+    QCOMPARE(events.at(1), QString::fromUtf8("dialog Настройки"));
+    QVERIFY2(events.at(2).startsWith(QString::fromUtf8("box Не указан путь у файлу | warning | ok | ")),
+             qPrintable(events.at(2)));
+    QVERIFY(bWindowOpened);
+    QCOMPARE(strWindowStartDir, workspace.StartDir());
+    QCOMPARE(workspace.IniValue("Dolmant", "ExtToKonva") != "<missing>", bSettingsWritten);
+}
+
+// A payment file named at start is loaded as if the operator had chosen it in the file dialog,
+// relative to the start-up directory; the next load asks as always.
+void CArrangeAppTest::startFileIsTheFirstLoad_data() {
+    QTest::addColumn<QString>("strStartFile");
+    QTest::addColumn<int>("nRows");
+
+    QTest::newRow("relative to the start-up directory") << "pay/a.out" << 1;
+    QTest::newRow("a full path") << "$PAY/a.out" << 1;
+    QTest::newRow("a file that is not there: the load's own message") << "pay/none.out" << 0;
+}
+
+void CArrangeAppTest::startFileIsTheFirstLoad() {
+    QFETCH(QString, strStartFile);
+    QFETCH(int, nRows);
+
+    CScriptedServices services;
+    CTestWorkspace workspace;
+    workspace.Write(QStringLiteral("Dolmant.ini"), "[Dolmant]\r\nPathOut=/nowhere/\r\n");
+    workspace.Write(QStringLiteral("pay/a.out"), MakeRecord({{EField::DocNumber, "101"}}));
+    services.m_fileChooser.Cancel();
+    std::string strLoaded;
+    int nLoadedRows = -1;
+    QString strCurrentDir;
+    int nChoicesAtStart = -1;
+    WhenWindowOpen([&](CArrangeDlg& dlg) {
+        strLoaded = dlg.Session().LoadedPath();
+        nLoadedRows = dlg.Session().Documents().RowCount();
+        strCurrentDir = QDir::currentPath() + QLatin1Char('/');
+        nChoicesAtStart = static_cast<int>(services.m_transcript.Events().filter(QStringLiteral("choose ")).size());
+        dlg.OnLoadNewFile();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+    });
+    CArrangeApp app(services.Services());
+    app.SetStartFile(QString(strStartFile).replace(QStringLiteral("$PAY/"), workspace.PayDir()));
+    QCOMPARE(app.InitInstance(), 0);
+
+    QCOMPARE(nChoicesAtStart, 0);
+    QCOMPARE(services.m_transcript.Events().filter(QStringLiteral("choose ")).size(), 1);
+    QCOMPARE(nLoadedRows, nRows);
+    if (nRows == 0) {
+        QVERIFY(strLoaded.empty());
+        const QStringList failures = services.m_transcript.Events().filter(QString::fromUtf8("Не могу открыть файл"));
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures.first().endsWith(QStringLiteral("none.out")), qPrintable(failures.first()));
+        return;
+    }
+    QCOMPARE(QString::fromStdString(strLoaded), workspace.PayDir() + "a.out");
+    // As after a choice in the dialog, the file's folder is the current directory.
+    QCOMPARE(strCurrentDir, workspace.PayDir());
 }
 
 QTEST_MAIN(CArrangeAppTest)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a built tree, checks its contents and its declared dependencies,
-# that apt could install it, unpacks it into a scratch root and runs what it holds: arrange-check on the fixture workspace
+# Builds the Debian package from a built tree, checks its contents, its version and its declared
+# dependencies, that lintian finds nothing to say beyond pedantic notes, that apt could install it, unpacks it into a scratch root and runs what it holds: arrange-check on the fixture workspace
 # must print what the built one prints, arrange-bic-import must turn the ED807 fixture into the
 # expected directory, and arrange must still be running under a virtual X server a few seconds
 # after its start (it waits in its file dialog).
@@ -26,10 +26,26 @@ deb=${debs[0]}
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/arrange ./usr/bin/arrange-check ./usr/bin/arrange-bic-import \
             ./usr/share/applications/arrange.desktop \
-            ./usr/share/icons/hicolor/scalable/apps/arrange.svg; do
+            ./usr/share/icons/hicolor/scalable/apps/arrange.svg \
+            ./usr/share/metainfo/org.example.arrange.metainfo.xml \
+            ./usr/share/doc/arrange/copyright ./usr/share/doc/arrange/changelog.Debian.gz \
+            ./usr/share/man/man1/arrange.1.gz ./usr/share/man/man1/arrange-check.1.gz \
+            ./usr/share/man/man1/arrange-bic-import.1.gz; do
   grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = arrange ] || fail "the package is not named arrange"
+[[ "$(dpkg-deb -f "$deb" Version)" =~ ^[0-9.]+-[0-9]+$ ]] || fail "the version has no Debian revision: $(dpkg-deb -f "$deb" Version)"
+
+# lintian: no error, no warning, and no informational tag about the hardening of the programs.
+lintian_status=0
+lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+[ "$lintian_status" -eq 0 ] || { cat "$scratch/lintian.log" >&2; fail "lintian finds fault with the package"; }
+if grep -E '^I: .*hardening' "$scratch/lintian.log"; then
+  fail "lintian finds the programs unhardened"
+fi
+# The C++ run-time of the system serves arrange-check, so that its security updates reach it.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/arrange-check >"$scratch/arrange-check"
+objdump -p "$scratch/arrange-check" | grep -q 'NEEDED *libstdc++' || fail "arrange-check does not link libstdc++ dynamically"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxml2; do
   grep -qw "$library" <<<"$depends" || fail "Depends does not name $library: $depends"

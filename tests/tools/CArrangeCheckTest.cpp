@@ -124,6 +124,23 @@ TEST_F(ArrangeCheckStartup, DirectoryWhoseReadFailsIsNotLoaded) {
     EXPECT_EQ(out["summary"]["marked"], 9);
 }
 
+// In text mode the results alone go to standard output: the warnings about the folder's
+// directories go to standard error, each after the program's name.
+TEST_F(ArrangeCheckStartup, TextStartupWarningsGoToStandardError) {
+    WriteIni("[NSI]\r\nCodVal=/no/CODVAL.NSI\r\nBS20=/no/BS20.NSI\r\nBIK=/no/BIC20.NSI\r\n");
+    const CRun run = RunProgram(m_dir, "'" ARRANGE_CHECK_PATH "' 0412.out");
+    EXPECT_EQ(run.m_nStatus, 1);
+    EXPECT_EQ(run.m_strErr,
+              "arrange-check: [Не указан путь у файлу] Файл со списком закртытых счетов не указан! "
+              "Проверка на закрытые счета будет отключена.\n"
+              "arrange-check: [arrange] Не могу загрузить файл кодов валют! Файл: /no/CODVAL.NSI\n"
+              "arrange-check: [arrange] Не могу загрузить файл балансовый счетов! Файл: /no/BS20.NSI\n"
+              "arrange-check: [arrange] Не могу загрузить файл с БИКами! Файл: /no/BIC20.NSI\n");
+    EXPECT_EQ(run.m_strOut.find("Не указан"), std::string::npos) << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.find("Не могу"), std::string::npos) << run.m_strOut;
+    EXPECT_EQ(run.m_strOut.rfind("Строка 2: ", 0), 0u) << run.m_strOut;
+}
+
 TEST_F(ArrangeCheckStartup, WritesNothing) {
     WriteIni("[Dolmant]\r\nDay=40\r\n");
     RunChecker(m_dir, "0412.out");
@@ -183,16 +200,21 @@ TEST_F(ArrangeCheckStartup, FileEndingWithAWholeLineHasNothingInFile) {
 TEST_F(ArrangeCheckStartup, OnlyARegularFileIsChecked) {
     ASSERT_EQ(::mkfifo((m_dir / "fifo.out").c_str(), 0600), 0);
     for (const char* szName : {"fifo.out", "/dev/zero"}) {
-        const CRun run = RunChecker(m_dir, szName);
+        const CRun run = RunProgram(m_dir, "'" ARRANGE_CHECK_PATH "' " + std::string(szName));
         EXPECT_EQ(run.m_nStatus, 2) << szName;
-        EXPECT_EQ(run.m_strOut, std::string("Не могу открыть файл ") + szName + "\n");
+        EXPECT_EQ(run.m_strOut, "") << szName;
+        // After the warnings about this folder's missing directories.
+        const std::string strLast = std::string("arrange-check: Не могу открыть файл ") + szName + "\n";
+        EXPECT_TRUE(run.m_strErr.size() > strLast.size() &&
+                    run.m_strErr.compare(run.m_strErr.size() - strLast.size(), strLast.size(), strLast) == 0)
+            << run.m_strErr;
     }
 }
 
 TEST(ArrangeCheckErrors, MissingFileAndWrongArgumentsExitWithTwo) {
     const CRun missing = RunChecker(kWorkspace, "nothere.out");
     EXPECT_EQ(missing.m_nStatus, 2);
-    EXPECT_EQ(missing.m_strOut, "Не могу открыть файл nothere.out\n");
+    EXPECT_EQ(missing.m_strOut, "arrange-check: Не могу открыть файл nothere.out\n");
     for (const char* szArgs : {"", "--json", "--xml 0412.out", "a b c", "--json"}) {
         EXPECT_EQ(RunChecker(kWorkspace, szArgs).m_nStatus, 2) << szArgs;
     }

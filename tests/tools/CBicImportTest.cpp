@@ -101,10 +101,11 @@ TEST(BicImport, MissingFileAndWrongArgumentsExitWithTwo) {
     EXPECT_EQ(run.m_strOut, "");
     EXPECT_EQ(run.m_strErr, folder.File("absent.xml") + ": не могу открыть файл: No such file or directory\n");
 
-    const CToolRun usage = RunImport("--help");
+    const CToolRun usage = RunImport("--bogus");
     EXPECT_EQ(usage.m_nStatus, 2);
     EXPECT_EQ(usage.m_strOut, "");
-    EXPECT_EQ(usage.m_strErr, "usage: arrange-bic-import ED807.xml > BIC20.NSI\n");
+    EXPECT_EQ(usage.m_strErr.rfind("arrange-bic-import: unknown option --bogus\nusage: arrange-bic-import ED807.xml", 0), 0u)
+        << usage.m_strErr;
 }
 
 // The accounts and statuses that decide a line, one entry each, read from memory.

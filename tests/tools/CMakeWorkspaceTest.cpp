@@ -56,12 +56,12 @@ TEST(MakeWorkspace, WrongArgumentsGiveUsageAndStatus2) {
     const CCase cases[] = {
         {"ws --bogus", "make-workspace: unknown option --bogus\n"},
         {"-x ws", "make-workspace: unknown option -x\n"},
-        {"ws --records", "make-workspace: --records needs a value\n"},
+        {"ws --records", "make-workspace: option --records needs a value\n"},
         {"ws --records many", "make-workspace: bad value for --records: many\n"},
         {"ws --failing 2", "make-workspace: bad value for --failing: 2\n"},
-        {"ws other", "make-workspace: more than one folder: ws, other\n"},
-        {"--records 5", "make-workspace: no folder given\n"},
-        {"", "make-workspace: no folder given\n"},
+        {"ws other", "make-workspace: unexpected argument other\n"},
+        {"--records 5", "make-workspace: too few arguments\n"},
+        {"", "make-workspace: too few arguments\n"},
     };
     for (const CCase& c : cases) {
         CTempFolder folder;

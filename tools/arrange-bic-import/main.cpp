@@ -7,17 +7,29 @@
 // file cannot be read, is not well-formed XML, holds no entry or an unusable BIC or account; then
 // standard output stays empty.
 #include "CBicImport.h"
+#include "CCommandLine.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: arrange-bic-import ED807.xml > BIC20.NSI\n"
+    "Writes the BIC directory of the Bank of Russia's ED807 file (unzipped) to standard output.\n"
+    "  -h, --help    print this and exit\n"
+    "  --version     print the version and exit\n"
+    "Exit status: 0 the directory was written, 2 the file cannot be used or the arguments are wrong.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 2 || std::string(argv[1]).rfind("--", 0) == 0) {
-        std::cerr << "usage: arrange-bic-import ED807.xml > BIC20.NSI\n";
-        return 2;
+    CCommandLine commandLine("arrange-bic-import", kUsage, {}, 1, 1);
+    if (const std::optional<int> nStatus = commandLine.ParseArguments(argc, argv)) {
+        return *nStatus;
     }
-    const std::string strFile = argv[1];
+    const std::string strFile = commandLine.Operands().front();
     const CBicImportResult result = ImportBicDirectory(strFile);
     if (!result.m_bOk) {
         std::cerr << strFile;

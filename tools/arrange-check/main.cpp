@@ -4,14 +4,18 @@
 //   arrange-check FILE          every message with its line number and caption, then a summary
 //   arrange-check --json FILE   one JSON object for programs, written record by record
 //
-// Exit status: 0 when no record is marked and the file ends with a whole line, 1 otherwise, 2 when
-// the file cannot be opened or the arguments are wrong.
+// The results go to standard output; the start-up warnings (a directory without a path or that
+// cannot be loaded) and a file that cannot be opened go to standard error in text mode. Exit
+// status: 0 when no record is marked and the file ends with a whole line, 1 otherwise, 2 when the
+// file cannot be opened or the arguments are wrong.
 #include "arrange/CDocumentSummary.h"
 #include "session/CArrangeSession.h"
 #include "session/CFileReadAhead.h"
 #include "session/CRecordStream.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CCodePage866.h"
+
+#include "CCommandLine.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +30,17 @@
 namespace {
 
 constexpr const char* kAppName = "arrange";
+constexpr const char* kProgram = "arrange-check";
+
+constexpr const char* kUsage =
+    "usage: arrange-check [--json] FILE\n"
+    "Checks the payment file FILE as the program's load does, with the settings file Dolmant.ini\n"
+    "and the directories of the current folder; writes nothing.\n"
+    "  --json        one JSON object: the start-up messages, every record, the file, a summary\n"
+    "  -h, --help    print this and exit\n"
+    "  --version     print the version and exit\n"
+    "Exit status: 0 no record marked, 1 a record marked or an unterminated last line,\n"
+    "2 the file cannot be opened or the arguments are wrong.\n";
 
 struct CNumberedMessage {
     CMessage m_msg;
@@ -52,11 +67,11 @@ std::string TerminalText(const std::string& strText) {
     return out;
 }
 
-void PrintMessage(const CNumberedMessage& message) {
+void PrintMessage(std::ostream& out, const CNumberedMessage& message) {
     if (message.m_nLine > 0) {
-        std::cout << "Строка " << message.m_nLine << ": ";
+        out << "Строка " << message.m_nLine << ": ";
     }
-    std::cout << "[" << ShownCaption(message.m_msg, kAppName) << "] " << TerminalText(message.m_msg.m_strText) << "\n";
+    out << "[" << ShownCaption(message.m_msg, kAppName) << "] " << TerminalText(message.m_msg.m_strText) << "\n";
 }
 
 // The file's own messages: the unterminated last line, if any.
@@ -68,16 +83,22 @@ std::vector<CNumberedMessage> FileMessages(const std::optional<CArrangeSession::
     return messages;
 }
 
-void PrintText(const std::vector<CNumberedMessage>& startup, const CArrangeSession::CFileCheck& check) {
+// The start-up warnings are about the folder, not the file: they go to standard error.
+void PrintStartup(const std::vector<CNumberedMessage>& startup) {
     for (const CNumberedMessage& message : startup) {
-        PrintMessage(message);
+        std::cerr << kProgram << ": ";
+        PrintMessage(std::cerr, message);
     }
+    std::cerr.flush();
+}
+
+void PrintText(const CArrangeSession::CFileCheck& check) {
     const CRunCheck& run = check.m_run;
     for (const CArrangeSession::CLineMessage& message : run.m_vMessages) {
-        PrintMessage({message.m_msg, message.m_nLine});
+        PrintMessage(std::cout, {message.m_msg, message.m_nLine});
     }
     for (const CNumberedMessage& message : FileMessages(check.m_unterminatedLine)) {
-        PrintMessage(message);
+        PrintMessage(std::cout, message);
     }
     std::cout << SummaryText(static_cast<int>(run.m_nRecords), static_cast<int>(run.m_nFailed), run.m_total) << "\n";
 }
@@ -160,11 +181,6 @@ void PrintJson(const std::vector<CNumberedMessage>& startup, const CArrangeSessi
     std::cout << "\n}\n";
 }
 
-int Usage() {
-    std::cerr << "usage: arrange-check [--json] FILE\n";
-    return 2;
-}
-
 // The process ends without taking its memory apart: the system frees it whole, at once.
 [[noreturn]] void Exit(int nStatus) {
     std::cout.flush();
@@ -174,7 +190,7 @@ int Usage() {
 
 // Fails with the message of a file that cannot be opened or read.
 [[noreturn]] void CannotCheck(const std::optional<CMessage>& failure) {
-    std::cerr << (failure ? failure->m_strText : std::string()) << "\n";
+    std::cerr << kProgram << ": " << (failure ? TerminalText(failure->m_strText) : std::string()) << "\n";
     Exit(2);
 }
 
@@ -182,11 +198,12 @@ int Usage() {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    const bool bJson = argc == 3 && std::string(argv[1]) == "--json";
-    if (!(argc == 2 || bJson) || (argc == 2 && std::string(argv[1]).rfind("--", 0) == 0)) {
-        return Usage();
+    CCommandLine commandLine(kProgram, kUsage, {{"--json"}}, 1, 1);
+    if (const std::optional<int> nStatus = commandLine.ParseArguments(argc, argv)) {
+        return *nStatus;
     }
-    const std::string strPath = argv[argc - 1];
+    const bool bJson = commandLine.Has("--json");
+    const std::string strPath = commandLine.Operands().front();
     // JSON shows every record, so the payment file is loaded, read while the settings and the
     // directories load; the text needs only the checks, made as the file streams past, its first
     // runs read meanwhile.
@@ -224,10 +241,11 @@ int main(int argc, char** argv) {
         PrintJson(startup, session);
         Exit(MarkedCount(session.Documents()) > 0 || session.UnterminatedLine() ? 1 : 0);
     }
+    PrintStartup(startup);
     const std::optional<CArrangeSession::CFileCheck> check = session.CheckFileOnly(*stream, onCheck);
     if (!check) {
         CannotCheck(failure);
     }
-    PrintText(startup, *check);
+    PrintText(*check);
     Exit(check->m_run.m_nFailed > 0 || check->m_unterminatedLine ? 1 : 0);
 }
