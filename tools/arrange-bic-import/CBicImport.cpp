@@ -340,7 +340,7 @@ bool CEd807Import::AddRestriction(std::string_view strWhere, std::string_view st
     }
     if (m_eChild == EChild::Participant && strCode == "LWRS")
         SetStatus('2');
-    if (m_eChild == EChild::Account && strCode == "CLRS") {
+    if (m_eChild == EChild::Account && m_bAccountGivesLine && strCode == "CLRS") {
         if (!ParseIsoDate(strDate))
             return Fail("AccRstrDate закрытия счёта " + m_strAccount + " при БИК " + m_strBic +
                         " не дата ГГГГ-ММ-ДД: " + QuotedValue(strDate));
