@@ -203,48 +203,52 @@ TEST(BicImport, RefusalsWriteNothingAndNameTheLine) {
     struct CCase {
         const char* m_szName;
         std::string m_strBytes;
-        std::string m_strError;  // standard error after "<file>, строка "
+        std::string m_strError;  // standard error after "<file>"
         bool m_bUpdate = false;  // given as the change file to a valid directory
     };
     const std::string strBic = "<BICDirectoryEntry BIC=\"044525101\">";
     const CCase cases[] = {
-        {"empty file", "", "1: файл пуст\n"},
+        {"empty file", "", ", строка 1: файл пуст\n"},
         {"end tag mismatch after two entries",
          kHead + Entry("044525101", "30101810400000000101") + Entry("044525202", "30101810900000000202") +
              "<BICDirectoryEntry BIC=\"045004303\">\n<ParticipantInfo ParticipantStatus=\"PSAC\">\n"
              "</BICDirectoryEntry>\n</ED807>\n",
-         "7: неправильный XML: Opening and ending tag mismatch: ParticipantInfo line 6 and BICDirectoryEntry\n"},
+         ", строка 7: неправильный XML: Opening and ending tag mismatch: ParticipantInfo line 6 and BICDirectoryEntry\n"},
         {"cut off inside an entry", kHead + Entry("044525101", "30101810400000000101") + "<BICDirectoryEntry BIC=\"04",
-         "4: неправильный XML: AttValue: ' expected\n"},
+         ", строка 4: неправильный XML: AttValue: ' expected\n"},
         {"code page 1251 without the declaration", Entry("044525101", "30101810400000000101"),
-         "1: неправильный XML: Input is not proper UTF-8, indicate encoding !\nBytes: 0xC1 0xE0 0xED 0xEA\n"},
+         ", строка 1: неправильный XML: Input is not proper UTF-8, indicate encoding !\nBytes: 0xC1 0xE0 0xED 0xEA\n"},
+        // Its conversion fails before the parser reaches it: no line is known.
+        {"a byte that code page 1251 does not have",
+         kHead + Entry("044525101", "30101810400000000101") + Entry("044525202", "3010181090000000\x98""202"),
+         ": неправильный XML: input conversion failed due to input error, bytes 0x98 0x32 0x30 0x32\n"},
         {"no entry", kHead + "<InitialED EDNo=\"1\"/>\n</ED807>\n",
-         "2: в корневом элементе ED807 нет ни одного элемента BICDirectoryEntry пространства имён "
+         ", строка 2: в корневом элементе ED807 нет ни одного элемента BICDirectoryEntry пространства имён "
          "urn:cbr-ru:ed:v2.0\n"},
         {"entries outside the namespace",
          "<?xml version=\"1.0\"?>\n<ED807>\n<BICDirectoryEntry BIC=\"044525101\"/>\n</ED807>\n",
-         "2: в корневом элементе ED807 нет ни одного элемента BICDirectoryEntry пространства имён "
+         ", строка 2: в корневом элементе ED807 нет ни одного элемента BICDirectoryEntry пространства имён "
          "urn:cbr-ru:ed:v2.0\n"},
         {"BIC of 8 digits", kHead + Entry("044525101", "30101810400000000101") + Entry("04452510", "30101810400000000101"),
-         "4: БИК элемента BICDirectoryEntry не из 9 цифр: \"04452510\"\n"},
+         ", строка 4: БИК элемента BICDirectoryEntry не из 9 цифр: \"04452510\"\n"},
         {"a long BIC is cut in the message", kHead + Entry(std::string(100000, '7'), "30101810400000000101"),
-         "3: БИК элемента BICDirectoryEntry не из 9 цифр: \"" + std::string(40, '7') + "...\"\n"},
+         ", строка 3: БИК элемента BICDirectoryEntry не из 9 цифр: \"" + std::string(40, '7') + "...\"\n"},
         {"change file without --update", Head("SIRR", "2026-12-14") + Entry("044525101", "30101810400000000101", "ADDD") +
                                              "</ED807>\n",
-         "2: InfoTypeCode \"SIRR\" вместо \"FIRR\" (полный справочник): a change file: use --update\n"},
+         ", строка 2: InfoTypeCode \"SIRR\" вместо \"FIRR\" (полный справочник): a change file: use --update\n"},
         {"no InfoTypeCode", "<?xml version=\"1.0\"?>\n<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\" BusinessDay=\"2026-12-14\">\n",
-         "2: InfoTypeCode \"\" вместо \"FIRR\"\n"},
+         ", строка 2: InfoTypeCode \"\" вместо \"FIRR\"\n"},
         {"BusinessDay not a date", Head("FIRR", "2026-02-30") + Entry("044525101", "30101810400000000101") + "</ED807>\n",
-         "2: BusinessDay не дата ГГГГ-ММ-ДД: \"2026-02-30\"\n"},
+         ", строка 2: BusinessDay не дата ГГГГ-ММ-ДД: \"2026-02-30\"\n"},
         {"an entry before ED807",
          "<?xml version=\"1.0\"?>\n<Packet xmlns=\"urn:cbr-ru:ed:v2.0\">\n" + Entry("044525101", "30101810400000000101"),
-         "3: элемент BICDirectoryEntry вне элемента ED807 пространства имён urn:cbr-ru:ed:v2.0\n"},
+         ", строка 3: элемент BICDirectoryEntry вне элемента ED807 пространства имён urn:cbr-ru:ed:v2.0\n"},
         {"a second ED807", kHead + Entry("044525101", "30101810400000000101") + Head("SIRR", "2026-12-14").substr(kHead.find("<ED807")),
-         "4: второй элемент ED807 в файле\n"},
+         ", строка 4: второй элемент ED807 в файле\n"},
         {"closure without a date",
          kHead + strBic + "<Accounts Account=\"30101810400000000101\" RegulationAccountType=\"CRSA\">\n"
                           "<AccRstrList AccRstr=\"CLRS\"/></Accounts></BICDirectoryEntry></ED807>\n",
-         "4: AccRstrDate закрытия счёта 30101810400000000101 при БИК 044525101 не дата ГГГГ-ММ-ДД: \"\"\n"},
+         ", строка 4: AccRstrDate закрытия счёта 30101810400000000101 при БИК 044525101 не дата ГГГГ-ММ-ДД: \"\"\n"},
         // Nested entities: expanded, this document would take minutes and gigabytes.
         {"document type with entities",
          "<?xml version=\"1.0\"?>\n<!DOCTYPE ED807 [\n<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">\n"
@@ -253,17 +257,17 @@ TEST(BicImport, RefusalsWriteNothingAndNameTheLine) {
          "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n"
          "]>\n<ED807 xmlns=\"urn:cbr-ru:ed:v2.0\" InfoTypeCode=\"FIRR\" BusinessDay=\"2026-12-14\" EDAuthor=\"&d;&d;&d;\">\n" +
              Entry("044525101", "30101810400000000101") + "</ED807>\n",
-         "2: в файле есть объявление DOCTYPE; ED807 его не содержит, такой файл не читается\n"},
+         ", строка 2: в файле есть объявление DOCTYPE; ED807 его не содержит, такой файл не читается\n"},
         {"a full directory given with --update", kHead + Entry("044525101", "30101810400000000101") + "</ED807>\n",
-         "2: InfoTypeCode \"FIRR\" вместо \"SIRR\" (изменения справочника): a full directory: import it without --update\n",
+         ", строка 2: InfoTypeCode \"FIRR\" вместо \"SIRR\" (изменения справочника): a full directory: import it without --update\n",
          true},
         {"a change without ChangeType",
          Head("SIRR", "2026-12-14") + Entry("044525101", "30101810400000000101", "ADDD") +
              Entry("044525202", "30101810900000000202") + "</ED807>\n",
-         "4: нет ChangeType при БИК 044525202\n", true},
+         ", строка 4: нет ChangeType при БИК 044525202\n", true},
         {"an unknown ChangeType",
          Head("SIRR", "2026-12-14") + Entry("044525101", "30101810400000000101", "MOVE") + "</ED807>\n",
-         "3: ChangeType при БИК 044525101 не ADDD, CHGD, DLTD или NCNG: \"MOVE\"\n", true},
+         ", строка 3: ChangeType при БИК 044525101 не ADDD, CHGD, DLTD или NCNG: \"MOVE\"\n", true},
     };
     for (const CCase& c : cases) {
         SCOPED_TRACE(c.m_szName);
@@ -275,7 +279,7 @@ TEST(BicImport, RefusalsWriteNothingAndNameTheLine) {
                                        (c.m_bUpdate ? "--update " + Quote(strCurrent) + " " : "") + Quote(strPath));
         EXPECT_EQ(run.m_nStatus, 2);
         EXPECT_EQ(run.m_strOut, "");
-        EXPECT_EQ(run.m_strErr, strPath + ", строка " + c.m_strError);
+        EXPECT_EQ(run.m_strErr, strPath + c.m_strError);
         EXPECT_FALSE(fs::exists(strList));
     }
 }

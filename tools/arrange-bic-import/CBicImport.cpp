@@ -91,6 +91,11 @@ public:
 private:
     static xmlSAXHandler Handler();
     static CEd807Import& Of(void* pUserData) { return *static_cast<CEd807Import*>(pUserData); }
+    // The error type is const in newer libxml2 versions; the template takes either.
+    template <typename TError>
+    static void OnError(void* pUserData, TError pError) {
+        Of(pUserData).OnParserError(pError->level, pError->message, pError->line);
+    }
     void Refuse(std::string strError);
     void OnStartElement(std::string_view name, std::string_view uri, const CAttributes& attributes);
     void OnEndElement(std::string_view uri);
@@ -150,10 +155,7 @@ xmlSAXHandler CEd807Import::Handler() {
     sax.internalSubset = [](void* pUserData, const xmlChar*, const xmlChar*, const xmlChar*) {
         Of(pUserData).Refuse("в файле есть объявление DOCTYPE; ED807 его не содержит, такой файл не читается");
     };
-    // The error type is const in newer libxml2 versions; the generic lambda takes either.
-    sax.serror = [](void* pUserData, auto pError) {
-        Of(pUserData).OnParserError(pError->level, pError->message, pError->line);
-    };
+    sax.serror = &OnError;
     return sax;
 }
 
@@ -172,14 +174,21 @@ CBicImportResult CEd807Import::Run(const std::function<std::optional<std::string
         return Failed();
     m_pContext = pContext.get();
     xmlCtxtUseOptions(m_pContext, kParseOptions);
+    // Errors the parser's context does not see (bytes that are not of the file's encoding) go
+    // to the same handler instead of libxml2's own output.
+    xmlSetStructuredErrorFunc(this, &OnError);
     for (; piece && !m_bFailed; piece = read()) {
         const bool bEnd = piece->empty();
         xmlParseChunk(m_pContext, piece->data(), static_cast<int>(piece->size()), bEnd ? 1 : 0);
         if (bEnd)
             break;
     }
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (!piece && !m_bFailed)
         Fail("не удалось прочитать файл");
+    // A parse the parser gave up without an error of its own must not pass for a whole file.
+    if (!m_bFailed && m_pContext->wellFormed == 0)
+        Fail("неправильный XML");
     if (m_bFailed)
         return Failed();
     if (m_result.m_nEntries == 0) {
@@ -199,15 +208,18 @@ CBicImportResult CEd807Import::Run(const std::function<std::optional<std::string
 }
 
 // Errors of the parser (not well-formed, bad encoding, namespace errors) end the import; the
-// first one is the message, with the line the parser was reading. Warnings are let pass.
+// first one is the message, with the line the parser was reading. Warnings are let pass. The
+// parser is not stopped from here: it may be inside its input's conversion, and it gives up by
+// itself after an error; nothing more is fed to it.
 void CEd807Import::OnParserError(int nLevel, const char* szMessage, int nLine) {
     if (nLevel < XML_ERR_ERROR || m_bFailed)
         return;
     std::string strMessage = szMessage == nullptr ? "" : szMessage;
     while (!strMessage.empty() && (strMessage.back() == '\n' || strMessage.back() == ' '))
         strMessage.pop_back();
-    Refuse("неправильный XML: " + strMessage);
-    m_result.m_nErrorLine = nLine;
+    m_bFailed = true;
+    m_result.m_strError = "неправильный XML: " + strMessage;
+    m_result.m_nErrorLine = nLine;  // 0 for bytes that failed their conversion before the parser saw them
 }
 
 void CEd807Import::Refuse(std::string strError) {
