@@ -46,40 +46,47 @@ void CBicChanges::Add(const CEd807EntryLines& entry) {
 }
 
 CBicUpdateResult CBicUpdate::Apply(const std::string& strCurrentPath) {
+    m_result.m_bOk = ReadCurrent(strCurrentPath) && Finish();
+    return m_result;
+}
+
+bool CBicUpdate::ReadCurrent(const std::string& strCurrentPath) {
     CInputFile file;
     if (std::string strError = file.Open(strCurrentPath); !strError.empty())
-        return Fail(std::move(strError)), m_result;
+        return Fail(std::move(strError));
     std::string buffer(kLineLength * kLinesAtOnce, '\0');
     std::size_t nHeld = 0;  // bytes of a line cut by the end of a read
     for (;;) {
         const std::optional<std::size_t> nRead = file.Read(buffer.data() + nHeld, buffer.size() - nHeld);
         if (!nRead)
-            return Fail("не удалось прочитать файл"), m_result;
+            return Fail("не удалось прочитать файл");
         if (*nRead == 0)
             break;
         nHeld += *nRead;
         const std::size_t nWhole = nHeld - nHeld % kLineLength;
         for (std::size_t i = 0; i < nWhole; i += kLineLength) {
             if (!TakeLine(std::string_view(buffer).substr(i, kLineLength)))
-                return m_result;
+                return false;
         }
         buffer.replace(0, nHeld - nWhole, buffer, nWhole, nHeld - nWhole);
         nHeld -= nWhole;
     }
     if (nHeld > 0) {
         ++m_result.m_nLinesBefore;
-        return Fail("не строка справочника БИК этой программы: " + QuotedValue(std::string_view(buffer).substr(0, nHeld))),
-               m_result;
+        return Fail("не строка справочника БИК этой программы: " + QuotedValue(std::string_view(buffer).substr(0, nHeld)));
     }
     if (m_result.m_nLinesBefore == 0)
-        return Fail("файл пуст: это не справочник БИК"), m_result;
+        return Fail("файл пуст: это не справочник БИК");
+    return true;
+}
+
+bool CBicUpdate::Finish() {
     WriteAdded();
     if (m_result.m_nLinesAfter == 0)
-        return Fail("после изменений в справочнике не осталось ни одной строки"), m_result;
+        return Fail("после изменений в справочнике не осталось ни одной строки");
     if (!m_out.Ok() || !m_changeLines.Ok())
-        return Fail(!m_out.Ok() ? m_out.Error() : m_changeLines.Error()), m_result;
-    m_result.m_bOk = true;
-    return m_result;
+        return Fail(!m_out.Ok() ? m_out.Error() : m_changeLines.Error());
+    return true;
 }
 
 // A line of a BIC that no change names is kept; the first line of a changed BIC gives way to the
@@ -120,7 +127,6 @@ void CBicUpdate::WriteAdded() {
 }
 
 bool CBicUpdate::Fail(std::string strError) {
-    m_result.m_bOk = false;
     m_result.m_strError = std::move(strError);
     m_result.m_nErrorLine = static_cast<int>(m_result.m_nLinesBefore);
     return false;

@@ -55,9 +55,11 @@ public:
     CBicUpdateResult Apply(const std::string& strCurrentPath);
 
 private:
+    bool ReadCurrent(const std::string& strCurrentPath);
     bool TakeLine(std::string_view line);
     void WriteEntry(CBicChanges::CEntry& entry);
     void WriteAdded();
+    bool Finish();
     bool Fail(std::string strError);
 
     CBicChanges& m_changes;

@@ -98,6 +98,8 @@ bool CSpoolFile::ReadAt(std::uint64_t nOffset, char* pInto, std::size_t nSize) {
         if (nRead < 0 && errno == EINTR)
             continue;
         if (nRead <= 0) {
+            if (nRead == 0)
+                errno = EIO;  // the file is shorter than what was written to it
             Fail("не могу прочитать временный файл");
             return false;
         }
