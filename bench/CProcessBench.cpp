@@ -6,16 +6,10 @@
 //
 //   process_bench [ARRANGE_CHECK]
 #include "CBenchWorkspace.h"
-
-#include <sys/resource.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include "CProcessRuns.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,95 +22,6 @@ constexpr int kRuns = 7;
 constexpr int kGrowthRuns = 11;
 constexpr std::size_t kBicLines = 5000;
 constexpr std::size_t kClosedLines = 100000;
-
-struct CRun {
-    double m_dSeconds;  // wall clock
-    double m_dCpu;      // user and system
-    long m_nPeakKb;
-};
-
-double Seconds(const timeval& t) {
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-}
-
-// Runs the command in dir with its output thrown away. It is spawned, not forked, so that copying
-// this process's page tables is not timed with it.
-CRun Run(const fs::path& dir, const std::vector<std::string>& command) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    std::vector<char*> argv;
-    for (const std::string& strArg : command) {
-        argv.push_back(const_cast<char*>(strArg.c_str()));
-    }
-    argv.push_back(nullptr);
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    pid_t pid = 0;
-    const int nError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int nStatus = 0;
-    rusage usage{};
-    if (nError == 0) {
-        wait4(pid, &nStatus, 0, &usage);
-    }
-    timespec end{};
-    clock_gettime(CLOCK_MONOTONIC, &end);
-    if (nError != 0 || !WIFEXITED(nStatus) || WEXITSTATUS(nStatus) > 1) {
-        std::fprintf(stderr, "%s failed in %s\n", command[0].c_str(), dir.c_str());
-        std::exit(1);
-    }
-    const double dWall = static_cast<double>(end.tv_sec - start.tv_sec) + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e9;
-    return {dWall, Seconds(usage.ru_utime) + Seconds(usage.ru_stime), usage.ru_maxrss};
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-struct CComparison {
-    double m_dA;      // median seconds
-    double m_dB;
-    double m_dCpuA;   // median CPU seconds (user and system): less moved by other work on the machine
-    double m_dCpuB;
-    double m_dRatio;  // median of the ratios of runs made one after the other
-    long m_nPeakKbA;
-};
-
-// The runs of A and B, made in turn.
-struct CPairedRuns {
-    std::vector<double> m_vA, m_vB, m_vCpuA, m_vCpuB, m_vRatio;
-    long m_nPeakKbA = 0;
-
-    void Add(const fs::path& dir, const std::vector<std::string>& a, const std::vector<std::string>& b) {
-        const CRun runA = Run(dir, a);
-        const CRun runB = Run(dir, b);
-        m_vA.push_back(runA.m_dSeconds);
-        m_vB.push_back(runB.m_dSeconds);
-        m_vCpuA.push_back(runA.m_dCpu);
-        m_vCpuB.push_back(runB.m_dCpu);
-        m_vRatio.push_back(runA.m_dSeconds / runB.m_dSeconds);
-        m_nPeakKbA = std::max(m_nPeakKbA, runA.m_nPeakKb);
-    }
-
-    CComparison Medians() const {
-        return {Median(m_vA), Median(m_vB), Median(m_vCpuA), Median(m_vCpuB), Median(m_vRatio), m_nPeakKbA};
-    }
-};
-
-// A and B in turn, after one run of each that is not counted.
-CComparison Compare(const fs::path& dir, const std::vector<std::string>& a, const std::vector<std::string>& b) {
-    Run(dir, a);
-    Run(dir, b);
-    CPairedRuns runs;
-    for (int i = 0; i < kRuns; ++i) {
-        runs.Add(dir, a, b);
-    }
-    return runs.Medians();
-}
 
 std::vector<std::string> CatCommand() {
     return {"cat", "0412.out", "nsi/CODVAL.NSI", "nsi/BS20.NSI", "nsi/ZAKS20.NSI", "nsi/BIC20.NSI", "Dolmant.ini"};
@@ -136,7 +41,7 @@ std::uintmax_t InputBytes(const fs::path& dir) {
 
 void WholeProcess(const std::string& strCheck) {
     const fs::path dir = SizedWorkspace(65535, kClosedLines);
-    const CComparison c = Compare(dir, {strCheck, "0412.out"}, CatCommand());
+    const CComparison c = Compare(dir, {strCheck, "0412.out"}, CatCommand(), kRuns);
     std::printf("whole process, 65,535 records, %zu BIC and %zu closed-account lines: arrange-check %.1f ms, "
                 "cat of the same six files %.1f ms, ratio %.2f (target 3, goal 2); CPU %.1f ms against %.1f ms\n",
                 kBicLines, kClosedLines, c.m_dA * 1e3, c.m_dB * 1e3, c.m_dRatio, c.m_dCpuA * 1e3, c.m_dCpuB * 1e3);

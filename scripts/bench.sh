@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Prints the benchmark figures on generated workspaces (made once in the build folder). The figure
 # that counts comes first: the whole arrange-check process against cat of the same six files, its
-# growth and its peak memory. The others time one phase each and say so; the machine's load shows
-# in every figure, so quote medians and ratios.
+# growth and its peak memory; then the whole arrange-bic-import process against xmllint --stream.
+# The others time one phase each and say so; the machine's load shows in every figure, so quote
+# medians and ratios.
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 "$build/bench/process_bench"
+"$build/bench/bic_import_bench"
 "$build/bench/directory_bench"
 if [ -x "$build/bench/window_bench" ]; then
   "$build/bench/window_bench"

@@ -4,7 +4,7 @@
 # nothing when all are there.
 set -euo pipefail
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libxml2-dev libabsl-dev xvfb xauth
+          libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libxml2-dev libxml2-utils libabsl-dev xvfb xauth
           clang libclang-rt-14-dev dpkg-dev libssl-dev
           xdotool imagemagick poppler-utils
           scdoc man-db lintian desktop-file-utils appstream binutils)

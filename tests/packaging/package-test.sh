@@ -74,7 +74,8 @@ diff -u "$scratch/expected.txt" "$scratch/actual.txt" || fail "arrange-check fro
   || { cat "$scratch/bic.log" >&2; fail "arrange-bic-import from the package failed on the fixture"; }
 cmp "$source/tests/tools/bic-import/BIC20.NSI" "$scratch/BIC20.NSI" \
   || fail "arrange-bic-import from the package wrote another directory"
-grep -qx "Записей BICDirectoryEntry: 7, строк: 8, счетов пропущено: 4" "$scratch/bic.log" \
+summary="arrange-bic-import: Записей BICDirectoryEntry: 7, строк: 8, счетов пропущено: 4, из них закрыто: 0; BusinessDay 2026-12-14, InfoTypeCode FIRR; ограничений: LMRS 1"
+grep -qx "$summary" "$scratch/bic.log" \
   || fail "arrange-bic-import from the package gave another summary: $(cat "$scratch/bic.log")"
 
 # The program starts in a scratch workspace with a scratch home, and stays up.
