@@ -62,7 +62,7 @@ void RuntimeLinking(const std::string& strCheck, const std::string& strStatic) {
                            {"65,535 records, 100,000 closed-account lines", 65535, kClosedLines, "0412.out"}};
     for (const CCase& c : cases) {
         const fs::path dir = SizedWorkspace(c.m_nRecords, c.m_nClosed);
-        const CComparison r = Compare(dir, {strCheck, c.m_szArg}, {strStatic, c.m_szArg});
+        const CComparison r = Compare(dir, {strCheck, c.m_szArg}, {strStatic, c.m_szArg}, kRuns);
         std::printf("whole process, %s: arrange-check with the system's libstdc++ %.2f ms, with it linked in "
                     "%.2f ms, ratio %.3f; CPU %.2f ms against %.2f ms\n",
                     c.m_szWhat, r.m_dA * 1e3, r.m_dB * 1e3, r.m_dRatio, r.m_dCpuA * 1e3, r.m_dCpuB * 1e3);
