@@ -8,6 +8,7 @@
 #include "ui/CConfirmDlg.h"
 #include "ui/CDocumentListView.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -26,8 +27,10 @@ void CArrangeDlg::OnLoadNewFile() {
         UpdateButtons();
         return;
     }
+    m_bLoadToReport = m_session.CheckMessagesAsList();
     if (!m_session.LoadFile(strPath->toStdString(), MessageSink()))
         return;
+    m_bDateChanged = false;
     m_bArrangeLastEnabled = true;
     ShowCurrentRow();
     UpdateCheckReport();
@@ -70,7 +73,7 @@ void CArrangeDlg::OnUndo() {
 // with the arrangement, so that the operator can clear the fault and save again.
 void CArrangeDlg::OnOK() {
     CConfirmDlg dlgConfirm;
-    if (m_services.m_dialogs.Run(dlgConfirm) == QDialog::Rejected)
+    if (m_services.m_dialogs.Run(dlgConfirm) == QDialog::Rejected || !MayReplaceOutput())
         return;
     std::vector<CMessage> messages;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -83,6 +86,29 @@ void CArrangeDlg::OnOK() {
                     result == CArrangeSession::ESaveResult::CounterFailed;
     if (!m_bSaveFailed)
         accept();
+}
+
+// Asked before the save reserves its numbers, so that "Нет" spends none. A folder of that name is
+// no file to replace: the save reports that it cannot write there.
+bool CArrangeDlg::MayReplaceOutput() {
+    const QFileInfo output(QString::fromStdString(m_session.OutputPath()));
+    if (m_session.Documents().RowCount() == 0 || !output.exists() || output.isDir())
+        return true;
+    const CMessage question{"Файл " + output.fileName().toStdString() + " уже существует. Заменить его?", "",
+                            EMessageIcon::Question, EMessageButtons::YesNoDefaultNo};
+    return m_services.m_messageBoxes.Show(this, question) == EMessageAnswer::Yes;
+}
+
+bool CArrangeDlg::HasUnsavedChanges() const {
+    return m_session.Documents().ActionCount() != 0 || m_bDateChanged;
+}
+
+void CArrangeDlg::reject() {
+    const CMessage question{"Расстановка не сохранена. Выйти без сохранения?", "", EMessageIcon::Question,
+                            EMessageButtons::YesNoDefaultNo};
+    if (HasUnsavedChanges() && m_services.m_messageBoxes.Show(this, question) != EMessageAnswer::Yes)
+        return;
+    QDialog::reject();
 }
 
 // Leaving after a failed save, without a save that held, ends the run as a failed output.
