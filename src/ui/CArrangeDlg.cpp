@@ -8,8 +8,10 @@
 #include "ui/CDocumentListView.h"
 #include "ui/CNumberDlg.h"
 #include "ui/CRowDragMover.h"
+#include "ui/CWindowPlacement.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -79,6 +81,7 @@ bool CArrangeDlg::OnInitDialog() {
         strStartDir += QLatin1Char('/');
     m_session.Startup(strStartDir.toStdString(), m_services.m_clock.Today().day(), MessageSink());
     UpdateButtons();
+    CWindowPlacement::Restore(*this, *m_list->horizontalHeader(), m_services.m_profile);
     show();
     OnLoadNewFile();
     return true;

@@ -7,8 +7,10 @@
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CConfirmDlg.h"
 #include "ui/CDocumentListView.h"
+#include "ui/CWindowPlacement.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -113,5 +115,6 @@ void CArrangeDlg::reject() {
 
 // Leaving after a failed save, without a save that held, ends the run as a failed output.
 void CArrangeDlg::done(int nResult) {
+    CWindowPlacement::Store(*this, *m_list->horizontalHeader(), m_services.m_profile);
     QDialog::done(nResult == QDialog::Rejected && m_bSaveFailed ? kResultOutputFailed : nResult);
 }

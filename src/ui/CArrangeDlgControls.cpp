@@ -62,14 +62,14 @@ void CArrangeDlg::CreateControls() {
     m_btnOK = MakeButton(pGrid, units, {"m_btnOK", "Со&хранить", 0, 4, 1, 20, false});
     m_btnOK->setDefault(true);
     m_btnCancel = MakeButton(pGrid, units, {"m_btnCancel", "От&менить", 1, 4, 1, 19, false});
-    m_btnLoadNewFile = MakeButton(pGrid, units, {"m_btnLoadNewFile", "&Загрузить новый файл", 0, 2, 1, 20, false});
-    m_btnUndo = MakeButton(pGrid, units, {"m_btnUndo", "&Отменить последние действие", 1, 1, 1, 19, false});
+    m_btnLoadNewFile = MakeButton(pGrid, units, {"m_btnLoadNewFile", "&Загрузить новый файл", 0, 2, 1, 20, true});
+    m_btnUndo = MakeButton(pGrid, units, {"m_btnUndo", "&Отменить последние действие", 1, 1, 1, 19, true});
     m_btnCopy = MakeButton(pGrid, units,
                            {"m_btnCopy", "&Скопировать  документы в буфер обмена", 1, 2, 1, 19, true});
     m_btnSettings = MakeButton(pGrid, units, {"m_btnSettings", "&Настройки", 0, 0, 2, 40, false});
     m_btnArrangeLast = MakeButton(
-        pGrid, units, {"m_btnArrangeLast", "&Расставить, как в последний раз", 0, 1, 1, 20, false});
-    m_btnDelete = MakeButton(pGrid, units, {"m_btnDelete", "&Удалить строку", 0, 3, 1, 20, false});
+        pGrid, units, {"m_btnArrangeLast", "&Расставить, как в последний раз", 0, 1, 1, 20, true});
+    m_btnDelete = MakeButton(pGrid, units, {"m_btnDelete", "&Удалить строку", 0, 3, 1, 20, true});
     m_btnSetDate = MakeButton(pGrid, units, {"m_btnSetDate", "Установить &текущую дату", 1, 3, 1, 19, true});
 
     auto* pContact = new QLabel(QString::fromUtf8("Отдел автоматизации"));

@@ -40,8 +40,8 @@ public:
 
     static QString Render(const CMessage& msg) {
         static const char* const kIcons[] = {"none", "error", "warning", "question", "information"};
-        static const char* const kButtons[] = {"ok", "yes-no", "yes-no-cancel", "yes-no default-no",
-                                                "ok rest-to-report"};
+        // A record check's box shows as "ok": its second button is the subject of RestToReportAt.
+        static const char* const kButtons[] = {"ok", "yes-no", "yes-no-cancel", "yes-no default-no", "ok"};
         const std::string strAppName = QCoreApplication::applicationName().toStdString();
         return QStringLiteral("box %1 | %2 | %3 | %4")
             .arg(QString::fromStdString(ShownCaption(msg, strAppName)),
