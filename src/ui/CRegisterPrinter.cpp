@@ -7,11 +7,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -72,7 +74,10 @@ private:
     void EnsureRoom(double dHeight, bool bHeads);
     // One line of text in each cell, with the grid around the cells.
     void DrawCells(const QStringList& cells, double dHeight);
+    // The column rules of the table on this page, from its heads down to its last row.
+    void DrawColumnRules();
     void DrawLine(const QString& strText, int nFlags);
+    QGlyphRun GlyphRun(const QString& strText) const;
 
     QPainter& m_painter;
     QPagedPaintDevice& m_device;
@@ -82,8 +87,10 @@ private:
     double m_dLineHeight = 0;
     double m_dBottom = 0;  // where the foot begins
     double m_dY = 0;
+    double m_dTableTop = -1;  // where the table of this page begins; -1 while it has none
     int m_nPage = 1;
     double m_dColumnX[std::size(kColumns) + 1] = {};
+    QRawFont m_rawFont;  // the body font at the device's resolution
 };
 
 CRegisterPainter::CRegisterPainter(QPainter& painter, QPagedPaintDevice& device, int nPageCount)
@@ -97,6 +104,7 @@ CRegisterPainter::CRegisterPainter(QPainter& painter, QPagedPaintDevice& device,
     m_painter.setFont(font);
     m_painter.setPen(QPen(Qt::black, Mm(kRuleMm)));
     m_dLineHeight = m_painter.fontMetrics().lineSpacing();
+    m_rawFont = QRawFont::fromFont(QFont(m_painter.font(), &device));
     m_dBottom = device.height() - 2 * LineHeight();
     for (std::size_t i = 0; i < std::size(kColumns); ++i)
         m_dColumnX[i + 1] = m_dColumnX[i] + m_dWidth * kColumns[i].m_dShare;
@@ -120,16 +128,26 @@ void CRegisterPainter::DrawHeading(const QString& strDate, const QString& strPay
 // "Номер документа" and the like take two lines in their narrow columns.
 void CRegisterPainter::DrawColumnHeads() {
     const double dHeight = 2 * LineHeight() + Mm(1.5);
+    m_dTableTop = m_dY;
     if (Drawing()) {
+        m_painter.drawLine(QPointF(0, m_dY), QPointF(m_dWidth, m_dY));
         for (std::size_t i = 0; i < std::size(kColumns); ++i) {
             const QRectF rcCell(m_dColumnX[i], m_dY, m_dColumnX[i + 1] - m_dColumnX[i], dHeight);
-            m_painter.drawRect(rcCell);
             m_painter.drawText(rcCell.adjusted(Mm(kPadMm), 0, -Mm(kPadMm), 0),
                                int(CellAlignment(kColumns[i])) | Qt::AlignVCenter | Qt::TextWordWrap,
                                HeadText(kColumns[i]));
         }
+        m_painter.drawLine(QPointF(0, m_dY + dHeight), QPointF(m_dWidth, m_dY + dHeight));
     }
     m_dY += dHeight;
+}
+
+void CRegisterPainter::DrawColumnRules() {
+    if (Drawing() && m_dTableTop >= 0) {
+        for (const double dX : m_dColumnX)
+            m_painter.drawLine(QPointF(dX, m_dTableTop), QPointF(dX, m_dY));
+    }
+    m_dTableTop = -1;
 }
 
 void CRegisterPainter::DrawRow(const QStringList& cells) {
@@ -143,6 +161,7 @@ void CRegisterPainter::DrawRow(const QStringList& cells) {
 void CRegisterPainter::DrawClosing(const QStringList& totals) {
     const QStringList signatures{QString::fromUtf8("Операционист  ____________________ / ____________________ /"),
                                  QString::fromUtf8("Контролер     ____________________ / ____________________ /")};
+    DrawColumnRules();
     EnsureRoom((totals.size() + 2 * signatures.size() + 2) * LineHeight(), false);
     m_dY += LineHeight();
     for (const QString& strLine : totals)
@@ -164,6 +183,7 @@ void CRegisterPainter::DrawFoot() {
 void CRegisterPainter::EnsureRoom(double dHeight, bool bHeads) {
     if (m_dY + dHeight <= m_dBottom)
         return;
+    DrawColumnRules();
     DrawFoot();
     if (Drawing())
         m_device.newPage();
@@ -173,26 +193,43 @@ void CRegisterPainter::EnsureRoom(double dHeight, bool bHeads) {
         DrawColumnHeads();
 }
 
-// Plain lines of text, measured once: a layout with word wrap for each of some 400,000 cells
-// took most of the time of a long register.
+// Plain lines of text: a layout with word wrap for each of some 400,000 cells took most of the
+// time of a long register. The column rules are drawn once a page; a row adds the rule under it.
 void CRegisterPainter::DrawCells(const QStringList& cells, double dHeight) {
-    const QFontMetricsF metrics(m_painter.font());
-    const double dBaseline = m_dY + (dHeight + metrics.ascent() - metrics.descent()) / 2;
+    const double dBaseline = m_dY + (dHeight + m_rawFont.ascent() - m_rawFont.descent()) / 2;
     for (std::size_t i = 0; i < std::size(kColumns); ++i) {
         const double dLeft = m_dColumnX[i] + Mm(kPadMm);
         const double dRight = m_dColumnX[i + 1] - Mm(kPadMm);
         const QString& strCell = cells[static_cast<qsizetype>(i)];
+        if (strCell.isEmpty())
+            continue;
+        const QGlyphRun run = GlyphRun(strCell);
+        const double dSpare = dRight - dLeft - run.boundingRect().width();
         const Qt::Alignment alignment = CellAlignment(kColumns[i]);
-        double dX = dLeft;
-        if (alignment != Qt::AlignLeft) {
-            const double dSpare = dRight - dLeft - metrics.horizontalAdvance(strCell);
-            dX += alignment == Qt::AlignRight ? dSpare : dSpare / 2;
-        }
-        m_painter.drawText(QPointF(dX, dBaseline), strCell);
-        m_painter.drawLine(QPointF(m_dColumnX[i], m_dY), QPointF(m_dColumnX[i], m_dY + dHeight));
+        const double dX = dLeft + (alignment == Qt::AlignLeft ? 0 : alignment == Qt::AlignRight ? dSpare : dSpare / 2);
+        m_painter.drawGlyphRun(QPointF(dX, dBaseline), run);
     }
-    m_painter.drawLine(QPointF(m_dWidth, m_dY), QPointF(m_dWidth, m_dY + dHeight));
     m_painter.drawLine(QPointF(0, m_dY + dHeight), QPointF(m_dWidth, m_dY + dHeight));
+}
+
+// The cells hold digits, points and apostrophes, and one word: text that needs no shaping, so its
+// glyphs come straight from the font's table, side by side.
+QGlyphRun CRegisterPainter::GlyphRun(const QString& strText) const {
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(strText);
+    const QList<QPointF> advances = m_rawFont.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    QPointF pt;
+    for (const QPointF& advance : advances) {
+        positions << pt;
+        pt += advance;
+    }
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setBoundingRect(QRectF(0, -m_rawFont.ascent(), pt.x(), m_rawFont.ascent() + m_rawFont.descent()));
+    return run;
 }
 
 void CRegisterPainter::DrawLine(const QString& strText, int nFlags) {
