@@ -7,6 +7,9 @@
 #include <QHeaderView>
 #include <QMenuBar>
 
+#include <clocale>
+#include <string>
+
 namespace {
 
 // Three records that pass every check with no directories loaded.
@@ -66,6 +69,7 @@ private slots:
     void f10OpensTheMenuBar();
     void deleteKeyDeletesTheRow();
     void shortcutsOfReportAndRegister();
+    void systemReasonInTheOperatorsLanguage();
 };
 
 // 800 x 600 less a window frame of a few pixels a side and a title bar of 40 still holds the
@@ -214,6 +218,24 @@ void CArrangeDlgDeskTest::shortcutsOfReportAndRegister() {
     // The print dialog, left unscripted, is cancelled.
     QCOMPARE(window.m_services.m_transcript.Events().size(), 2);
     QVERIFY(window.m_services.m_transcript.Events()[0].startsWith(QStringLiteral("dialog ")));
+}
+
+// The reason of a failed save comes from the system in the language of the locale the program
+// runs in (Qt sets it from the environment at start), not in English.
+void CArrangeDlgDeskTest::systemReasonInTheOperatorsLanguage() {
+    const std::string strOld = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "ru_RU.UTF-8") == nullptr)
+        QSKIP("the locale ru_RU.UTF-8 is not generated on this machine");
+    CWindowFixture window;
+    window.StartWith(QStringLiteral("0412.out"), ThreeRecords());
+    QVERIFY(QDir(window.m_workspace.PayDir()).mkdir(QStringLiteral("0412.ban")));
+    window.m_services.m_transcript.Clear();
+    window.Save("Да");
+    std::setlocale(LC_ALL, strOld.c_str());
+    const QString strBox = window.m_services.m_transcript.Events().constLast();
+    QVERIFY2(strBox.startsWith(QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл 0412.ban")),
+             qPrintable(strBox));
+    QVERIFY2(!strBox.contains(QLatin1String("Is a directory")), qPrintable(strBox));
 }
 
 QTEST_MAIN(CArrangeDlgDeskTest)
