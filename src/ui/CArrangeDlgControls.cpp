@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -27,6 +28,9 @@ struct CButtonPlace {
 // The widths of the grid's columns in dialog units, as the buttons were drawn up: the share of
 // the room each one takes when the window grows.
 constexpr int kColumnUnits[] = {44, 119, 96, 70, 66};
+
+// Room for a window system's frame and title bar around the window.
+const QSize kFrameAllowance(16, 48);
 
 QPushButton* MakeButton(QGridLayout* pGrid, const CDialogUnits& units, const CButtonPlace& place) {
     const QString strText = QString::fromUtf8(place.m_szText);
@@ -87,7 +91,9 @@ void CArrangeDlg::CreateControls() {
     pLayout->addWidget(m_list, 1);
     pLayout->addLayout(pGrid);
     pLayout->addLayout(pFoot);
-    resize(units.Size(422, 260).width(), units.Size(422, 260).height() + layout()->menuBar()->sizeHint().height());
+    // The size the window was drawn up in, on a screen that holds it with its frame and title bar.
+    const QSize designed = units.Size(422, 260) + QSize(0, layout()->menuBar()->sizeHint().height());
+    resize(designed.boundedTo(screen()->availableGeometry().size() - kFrameAllowance));
     SetTabOrder();
 }
 QMenuBar* CArrangeDlg::CreateMenu() {

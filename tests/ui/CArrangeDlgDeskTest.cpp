@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScreen>
 
 #include <clocale>
 #include <string>
@@ -81,6 +82,10 @@ void CArrangeDlgDeskTest::fitsAnEightHundredBySixHundredScreen() {
     QVERIFY2(minimum.width() + 2 * 8 <= 800 && minimum.height() + 40 + 8 <= 600,
              qPrintable(QStringLiteral("%1x%2").arg(minimum.width()).arg(minimum.height())));
     QVERIFY(window.m_pDlg->maximumSize().width() > 1920);
+    // It opens no larger than the screen leaves room for with the frame and title bar.
+    const QSize room = window.m_pDlg->screen()->availableGeometry().size() - QSize(16, 48);
+    QVERIFY(window.m_pDlg->width() <= std::max(room.width(), minimum.width()));
+    QVERIFY(window.m_pDlg->height() <= std::max(room.height(), minimum.height()));
     window.m_pDlg->resize(minimum);
     QCoreApplication::processEvents();
     CheckButtons(window);

@@ -34,6 +34,8 @@ private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("arrange")); }
     void messageBox_data();
     void messageBox();
+    void messageBoxDefaultButton_data();
+    void messageBoxDefaultButton();
     void fileChooserOpensInFolderAndMovesCurrentDirectory();
     void fileChooserTakesTypedNames_data();
     void fileChooserTakesTypedNames();
@@ -116,6 +118,53 @@ void CQtServicesTest::messageBox() {
     QStringList sorted = buttonTexts;
     sorted.sort();
     QCOMPARE(strSeen, QStringLiteral("%1 | Строка\nвторая | %2 | 1").arg(strShownCaption, sorted.join(',')));
+    QCOMPARE(int(nGot), nAnswer);
+}
+
+// The safe answer of a question about losing work is the default, and Enter gives it; a record
+// check's box defaults to OK and tells its second button apart.
+void CQtServicesTest::messageBoxDefaultButton_data() {
+    QTest::addColumn<int>("nButtons");
+    QTest::addColumn<QString>("strClick");  // empty: Enter
+    QTest::addColumn<QString>("strDefault");
+    QTest::addColumn<QStringList>("buttonTexts");
+    QTest::addColumn<int>("nAnswer");
+    QTest::newRow("leaving, Enter") << int(EMessageButtons::YesNoDefaultNo) << "" << "Нет"
+                                    << QStringList{"Да", "Нет"} << int(EMessageAnswer::No);
+    QTest::newRow("leaving, Да") << int(EMessageButtons::YesNoDefaultNo) << "Да" << "Нет"
+                                 << QStringList{"Да", "Нет"} << int(EMessageAnswer::Yes);
+    QTest::newRow("check, Enter") << int(EMessageButtons::OkOrRestToReport) << "" << "OK"
+                                  << QStringList{"OK", "Остальные &списком"} << int(EMessageAnswer::Ok);
+    QTest::newRow("check, rest to the report")
+        << int(EMessageButtons::OkOrRestToReport) << "Остальные &списком" << "OK"
+        << QStringList{"OK", "Остальные &списком"} << int(EMessageAnswer::RestToReport);
+}
+
+void CQtServicesTest::messageBoxDefaultButton() {
+    QFETCH(int, nButtons);
+    QFETCH(QString, strClick);
+    QFETCH(QString, strDefault);
+    QFETCH(QStringList, buttonTexts);
+    QFETCH(int, nAnswer);
+    QString strSeen;
+    WhenModalOpen<QMessageBox>([&](QMessageBox& box) {
+        QStringList texts;
+        for (QAbstractButton* pButton : box.buttons())
+            texts << pButton->text();
+        strSeen = texts.join(',') + " | " + (box.defaultButton() ? box.defaultButton()->text() : QString());
+        if (strClick.isEmpty()) {
+            QTest::keyClick(&box, Qt::Key_Return);
+            return;
+        }
+        for (QAbstractButton* pButton : box.buttons()) {
+            if (pButton->text() == strClick)
+                pButton->click();
+        }
+    });
+    CQtMessageBoxService service;
+    const EMessageAnswer nGot = service.Show(
+        nullptr, CMessage{"Текст", "", EMessageIcon::Question, static_cast<EMessageButtons>(nButtons)});
+    QCOMPARE(strSeen, buttonTexts.join(',') + " | " + strDefault);
     QCOMPARE(int(nGot), nAnswer);
 }
 
