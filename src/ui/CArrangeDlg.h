@@ -9,7 +9,6 @@
 #include <optional>
 
 class CCheckReportDlg;
-class CDialogUnits;
 class CDocumentListModel;
 class CDocumentListView;
 class CNumberDlg;
@@ -101,8 +100,8 @@ private:
 
     // The summary line, the list's explanation item, the mouse moves and the (hidden) check report.
     void CreateAids(QBoxLayout* pFoot);
-    // After a load: the report opens by itself in list mode when there are messages; an open
-    // report shows the new load's messages.
+    // After a load: the report opens by itself when the load's messages went to it (list mode,
+    // or "Остальные списком"); an open report shows the new load's messages.
     void UpdateCheckReport();
     // The messages of the last load: the record checks and the unterminated-line warning.
     std::vector<CArrangeSession::CLineMessage> ReportMessages() const;
@@ -115,9 +114,9 @@ private:
     bool m_bArrangeLastEnabled = true;
     bool m_bDeleteEnabled = true;
     bool m_bSaveFailed = false;  // the last save failed; leaving now ends with kResultOutputFailed
-    bool m_bDateChanged = false;
+    bool m_bDateChanged = false;  // today's date set since the load; no undo takes it back
     // The messages of the load under way go to the check report rather than to boxes.
-    bool m_bLoadToReport = false;  // today's date set since the load; no undo takes it back
+    bool m_bLoadToReport = false;
     // One number dialog for the window's life: it keeps the number it accepted last.
     CNumberDlg* m_numberDlg = nullptr;
 

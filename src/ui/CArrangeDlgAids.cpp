@@ -7,7 +7,6 @@
 #include "arrange/CRowSearch.h"
 #include "session/CRowTexts.h"
 #include "ui/CCheckReportDlg.h"
-#include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"
 #include "ui/CFindDlg.h"

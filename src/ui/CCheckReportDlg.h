@@ -22,9 +22,9 @@ public:
     // title gives their count; without any the report says "Ошибок нет".
     void SetMessages(const std::vector<CArrangeSession::CLineMessage>& messages);
     int EntryCount() const;
-    // Shows the report beside the window pMain, right or left of it, else below or above it,
-    // wherever its screen leaves the most room; the report narrows to that room, never covering
-    // pMain where the screen allows it.
+    // Shows the report beside the window main, right or left of it, or below or above it,
+    // wherever its screen leaves the most room; the report shrinks to that room, so that it does
+    // not cover main where the screen allows it.
     void ShowBeside(const QWidget& main);
 
 signals:
