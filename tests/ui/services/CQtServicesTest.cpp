@@ -26,6 +26,20 @@ void WhenModalOpen(std::function<void(TWindow&)> action, int nTries = 100) {
     });
 }
 
+QStringList ButtonTexts(const QMessageBox& box) {
+    QStringList texts;
+    for (const QAbstractButton* pButton : box.buttons())
+        texts << pButton->text();
+    return texts;
+}
+
+void ClickButton(const QMessageBox& box, const QString& strText) {
+    for (QAbstractButton* pButton : box.buttons()) {
+        if (pButton->text() == strText)
+            pButton->click();
+    }
+}
+
 }  // namespace
 
 class CQtServicesTest : public QObject {
@@ -96,19 +110,14 @@ void CQtServicesTest::messageBox() {
 
     QString strSeen;
     WhenModalOpen<QMessageBox>([&](QMessageBox& box) {
-        QStringList texts;
-        for (QAbstractButton* pButton : box.buttons())
-            texts << pButton->text();
+        QStringList texts = ButtonTexts(box);
         texts.sort();
         QStringList expected = buttonTexts;
         expected.sort();
         strSeen = QStringLiteral("%1 | %2 | %3 | %4")
                       .arg(box.windowTitle(), box.text(), texts.join(','))
                       .arg(box.icon() == nShownIcon && texts == expected);
-        for (QAbstractButton* pButton : box.buttons()) {
-            if (pButton->text() == strClick)
-                pButton->click();
-        }
+        ClickButton(box, strClick);
     });
     CQtMessageBoxService service;
     const CMessage msg{"Строка\nвторая", strCaption.toStdString(), static_cast<EMessageIcon>(nIcon),
@@ -148,18 +157,11 @@ void CQtServicesTest::messageBoxDefaultButton() {
     QFETCH(int, nAnswer);
     QString strSeen;
     WhenModalOpen<QMessageBox>([&](QMessageBox& box) {
-        QStringList texts;
-        for (QAbstractButton* pButton : box.buttons())
-            texts << pButton->text();
-        strSeen = texts.join(',') + " | " + (box.defaultButton() ? box.defaultButton()->text() : QString());
-        if (strClick.isEmpty()) {
+        strSeen = ButtonTexts(box).join(',') + " | " + (box.defaultButton() ? box.defaultButton()->text() : QString());
+        if (strClick.isEmpty())
             QTest::keyClick(&box, Qt::Key_Return);
-            return;
-        }
-        for (QAbstractButton* pButton : box.buttons()) {
-            if (pButton->text() == strClick)
-                pButton->click();
-        }
+        else
+            ClickButton(box, strClick);
     });
     CQtMessageBoxService service;
     const EMessageAnswer nGot = service.Show(
