@@ -1,13 +1,17 @@
 // The main window on the generated workspace, on the offscreen platform: loading its 65,535
 // records into the list (its CPU time is the figure: at most 100 ms), moving one row with Space and
-// the number dialog, and replaying 16,000 stored pairs (at most 0.3 s). Every figure includes the
-// list's model and view and the redraw that follows.
+// the number dialog, replaying 16,000 stored pairs (at most 0.3 s), and the register of the 65,535
+// rows as a PDF file (wall time from the file chosen to the file complete: at most 3 s). Every
+// figure includes the list's model and view and the redraw that follows.
 #include "CBenchWorkspace.h"
 #include "CScriptedServices.h"
 #include "arrange/CActionLogText.h"
 #include "ui/CArrangeDlg.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -143,6 +147,28 @@ void ReplayStoredPairs(benchmark::State& state) {
     }
 }
 BENCHMARK(ReplayStoredPairs)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "Файл" > "Реестр в файл PDF...", the file dialog answered with a path in the build folder: the
+// phase from the choice of the file to the file complete, on the drawing thread under the progress
+// dialog, in wall time.
+void RegisterToPdf(benchmark::State& state) {
+    CBenchWindow& window = LoadedWindow();
+    const QString strPdf = QString::fromStdString((BenchWorkspace() / "register.pdf").string());
+    QAction* pAction = window.m_pDlg->findChild<QAction*>(QStringLiteral("m_actRegisterPdf"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(strPdf);
+        window.m_services.m_transcript.Clear();
+        window.m_services.m_fileChooser.Choose(strPdf);
+        state.ResumeTiming();
+
+        pAction->trigger();
+        if (window.Events().size() != 1 || QFileInfo(strPdf).size() == 0)
+            state.SkipWithError(qPrintable(window.Events().join(QLatin1Char('\n'))));
+    }
+}
+BENCHMARK(RegisterToPdf)->Name("RegisterToPdf/phase:file-chosen-to-file-complete")
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -9,6 +9,8 @@ build=$(cd "${1:-build}" && pwd)
 "$build/bench/process_bench"
 "$build/bench/bic_import_bench"
 "$build/bench/directory_bench"
+# The window's figures, the register of 65,535 rows to PDF among them (a phase: from the file
+# chosen to the file complete).
 if [ -x "$build/bench/window_bench" ]; then
   "$build/bench/window_bench"
 fi

@@ -20,10 +20,17 @@ CAmountTotal AmountTotal(const CDocumentSet& documents) {
     return total;
 }
 
+// "без" takes the genitive: one sum (21, 31, ...) is singular, every other count plural.
+std::string NotANumberText(std::size_t nCount) {
+    const bool bOne = nCount % 10 == 1 && nCount % 100 != 11;
+    return "без " + std::to_string(nCount) +
+           (bOne ? " суммы, которая не является числом" : " сумм, которые не являются числами");
+}
+
 std::string AmountText(const CAmountTotal& total) {
     std::string strText = total.Text();
     if (total.SkippedCount() > 0) {
-        strText += " (без " + std::to_string(total.SkippedCount()) + " сумм, которые не являются числом)";
+        strText += " (" + NotANumberText(total.SkippedCount()) + ")";
     }
     return strText;
 }

@@ -12,6 +12,11 @@ constexpr std::uint64_t kWordLimit = 1'000'000'000'000'000'000ULL;  // 10^18
 void CAmountTotal::Add(std::string_view field) {
     std::uint64_t nValue = 0;
     std::size_t nDigits = 0;
+    // A blank field, or none at all in a short line, is no amount of zero either.
+    if (field.find_first_of("0123456789") == std::string_view::npos) {
+        ++m_nSkipped;
+        return;
+    }
     for (const char c : field) {
         if (c >= '0' && c <= '9') {
             nDigits += nValue != 0 || c != '0' ? 1 : 0;

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // The total of amount fields (kopecks, padded with zeros or spaces), exact for any number of
-// records. A field holding anything but digits and spaces is left out and counted as skipped.
+// records. A field holding anything but digits and spaces, or no digit at all, is left out and
+// counted as skipped.
 class CAmountTotal {
 public:
     void Add(std::string_view field);

@@ -5,7 +5,9 @@
 // A message for the operator as a value: the core decides the text, caption, icon and buttons,
 // the front (window, command-line checker, test) decides how to show it.
 enum class EMessageIcon { None, Error, Warning, Question, Information };
-enum class EMessageButtons { Ok, YesNo, YesNoCancel };
+// YesNoDefaultNo: a question whose safe answer is "No", the default button. OkOrRestToReport: a
+// record check of a load, with a second button that sends it and every later one to the report.
+enum class EMessageButtons { Ok, YesNo, YesNoCancel, YesNoDefaultNo, OkOrRestToReport };
 
 struct CMessage {
     std::string m_strText;     // UTF-8

@@ -26,6 +26,10 @@ constexpr CKeyMessage kKeyMessages[] = {
     {"Неверный ключ в счете плательщика !", EField::PayerAccount, EField::PayerBic},
 };
 
+bool AllDigits(std::string_view strField) {
+    return std::all_of(strField.begin(), strField.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // "Правильный ключ: N" for a wrong-key message, the way the check reads the fields; empty for
 // any other message.
 std::string KeyHint(std::string_view strRecord, const std::string& strText) {
@@ -33,8 +37,16 @@ std::string KeyHint(std::string_view strRecord, const std::string& strText) {
         if (strText.rfind(key.m_strStart, 0) != 0) {
             continue;
         }
-        const std::optional<char> cDigit = ControlKeyDigit(TrimText(FieldText(strRecord, key.m_account)),
-                                                           TrimText(FieldText(strRecord, key.m_bic)));
+        const auto strAccount = TrimText(FieldText(strRecord, key.m_account));
+        const auto strBic = TrimText(FieldText(strRecord, key.m_bic));
+        // No key digit makes a field with a letter in it right.
+        if (!AllDigits(strAccount)) {
+            return "\nСчет содержит символы, которые не являются цифрами";
+        }
+        if (!AllDigits(strBic)) {
+            return "\nБИК содержит символы, которые не являются цифрами";
+        }
+        const std::optional<char> cDigit = ControlKeyDigit(strAccount, strBic);
         return cDigit ? std::string("\nПравильный ключ: ") + *cDigit : std::string();
     }
     return {};

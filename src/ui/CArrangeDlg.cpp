@@ -8,8 +8,10 @@
 #include "ui/CDocumentListView.h"
 #include "ui/CNumberDlg.h"
 #include "ui/CRowDragMover.h"
+#include "ui/CWindowPlacement.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -80,6 +82,7 @@ bool CArrangeDlg::OnInitDialog() {
     m_session.SetDayClock([this] { return m_services.m_clock.Today().day(); });
     m_session.Startup(strStartDir.toStdString(), m_services.m_clock.Today().day(), MessageSink());
     UpdateButtons();
+    CWindowPlacement::Restore(*this, *m_list->horizontalHeader(), m_services.m_profile);
     show();
     OnLoadNewFile();
     return true;
@@ -118,19 +121,28 @@ void CArrangeDlg::OnSelectRowRequested(int nRow) {
 }
 
 // A check message of a load comes once the file has replaced the list, and stands over its
-// record's row: row nLine - 1 of the file just loaded.
+// record's row: row nLine - 1 of the file just loaded. Every message of the load (the record
+// checks, then the warning about an unterminated last line, nLine above the records) goes to the
+// check report instead of a box in list mode, or once the operator has sent the rest there.
 CArrangeSession::MessageSink CArrangeDlg::MessageSink() {
-    // In list mode the record checks go to the check report instead. A record check names a loaded
-    // line; the warning about an unterminated last line names the line after them and still shows.
     return [this](const CMessage& msg, int nLine) {
-        if (nLine > 0 && nLine <= m_session.LoadedCount() && m_session.CheckMessagesAsList())
+        if (nLine <= 0) {
+            m_services.m_messageBoxes.Show(this, msg);
             return;
-        if (nLine > 0 && nLine <= m_pModel->rowCount() &&
-            m_pModel->LineNumber(nLine - 1) == static_cast<std::uint32_t>(nLine)) {
+        }
+        if (m_bLoadToReport)
+            return;
+        if (nLine <= m_pModel->rowCount() && m_pModel->LineNumber(nLine - 1) == static_cast<std::uint32_t>(nLine)) {
             // The list lays its rows out lazily; the scroll range must know the new rows first.
             m_list->doItemsLayout();
             m_list->scrollTo(m_pModel->index(nLine - 1, 0));
         }
-        m_services.m_messageBoxes.Show(this, msg);
+        if (nLine > m_session.LoadedCount()) {
+            m_services.m_messageBoxes.Show(this, msg);
+            return;
+        }
+        CMessage check = msg;
+        check.m_nButtons = EMessageButtons::OkOrRestToReport;
+        m_bLoadToReport = m_services.m_messageBoxes.Show(this, check) == EMessageAnswer::RestToReport;
     };
 }

@@ -6,15 +6,16 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class CCheckReportDlg;
-class CDialogUnits;
 class CDocumentListModel;
 class CDocumentListView;
 class CNumberDlg;
 class CRowDragMover;
 class CSummaryLabel;
 class QAction;
+class QBoxLayout;
 class QMenuBar;
 class QPushButton;
 
@@ -37,6 +38,9 @@ public:
 
     const CArrangeSession& Session() const { return m_session; }
     void done(int nResult) override;
+    // Esc, the close button, "Отменить" and "Выйти без изменений": with changes since the load the
+    // operator confirms that they are to be thrown away.
+    void reject() override;
 
     // The row that is focused or selected, whichever comes first in the list; -1 when none.
     int GetCurrentRow() const;
@@ -58,6 +62,7 @@ public slots:
     void OnFindNext();
 
     // The register of the documents as they stand, in a PDF file or on a printer.
+    void OnRegisterPdf();
     void OnPrintRegister();
 
 private:
@@ -75,6 +80,11 @@ private:
     void MoveRowTo(int nFrom, int nTo);
     void OnRowDragged(int nFrom, int nTo);
 
+    // The list differs from the file as loaded: a move, deletion or replay not undone, or the date.
+    bool HasUnsavedChanges() const;
+    // Asks before the save replaces an arranged file of the same name; true to go on.
+    bool MayReplaceOutput();
+
     // Enables the three state-dependent buttons from the window's state.
     void UpdateButtons();
     // Scrolls to the current row, selects and focuses it, and sets the undo button.
@@ -85,12 +95,16 @@ private:
     void OnSelectRowRequested(int nRow);
 
     CArrangeSession::MessageSink MessageSink();
+    // The payment file the register is about; none, the operator told so, before the first load.
+    std::optional<QString> RegisterPayFile();
 
     // The summary line, the list's explanation item, the mouse moves and the (hidden) check report.
-    void CreateAids(QWidget* pPanel, const CDialogUnits& units);
-    // After a load: the report opens by itself in list mode when there are messages; an open
-    // report shows the new load's messages.
+    void CreateAids(QBoxLayout* pFoot);
+    // After a load: the report opens by itself when the load's messages went to it (list mode,
+    // or "Остальные списком"); an open report shows the new load's messages.
     void UpdateCheckReport();
+    // The messages of the last load: the record checks and the unterminated-line warning.
+    std::vector<CArrangeSession::CLineMessage> ReportMessages() const;
     void OnReportLineActivated(int nLine);
 
     CServices m_services;
@@ -100,6 +114,9 @@ private:
     bool m_bArrangeLastEnabled = true;
     bool m_bDeleteEnabled = true;
     bool m_bSaveFailed = false;  // the last save failed; leaving now ends with kResultOutputFailed
+    bool m_bDateChanged = false;  // today's date set since the load; no undo takes it back
+    // The messages of the load under way go to the check report rather than to boxes.
+    bool m_bLoadToReport = false;
     // One number dialog for the window's life: it keeps the number it accepted last.
     CNumberDlg* m_numberDlg = nullptr;
 
@@ -115,6 +132,7 @@ private:
     QPushButton* m_btnSetDate = nullptr;
 
     QAction* m_actLoadNewFile = nullptr;
+    QAction* m_actRegisterPdf = nullptr;
     QAction* m_actPrintRegister = nullptr;
     QAction* m_actSave = nullptr;
     QAction* m_actCancel = nullptr;

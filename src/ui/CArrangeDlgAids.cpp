@@ -7,7 +7,6 @@
 #include "arrange/CRowSearch.h"
 #include "session/CRowTexts.h"
 #include "ui/CCheckReportDlg.h"
-#include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"
 #include "ui/CFindDlg.h"
@@ -15,6 +14,7 @@
 #include "ui/CSummaryLabel.h"
 
 #include <QAction>
+#include <QBoxLayout>
 
 namespace {
 
@@ -22,15 +22,14 @@ constexpr const char* kExplainText = "Почему строка отмечена
 
 }  // namespace
 
-// The summary line stands in the free space right of the contact label, as far as the right
-// edge of the buttons.
-void CArrangeDlg::CreateAids(QWidget* pPanel, const CDialogUnits& units) {
-    m_labelSummary = new CSummaryLabel(m_session.Documents(), *m_pModel, pPanel);
+// The summary line stands right of the contact label and takes the rest of the foot.
+void CArrangeDlg::CreateAids(QBoxLayout* pFoot) {
+    m_labelSummary = new CSummaryLabel(m_session.Documents(), *m_pModel, this);
     m_labelSummary->setObjectName(QStringLiteral("m_labelSummary"));
-    m_labelSummary->setGeometry(units.Rect(130, 251, 285, 8));
+    pFoot->addWidget(m_labelSummary, 1);
 
     m_pModel->SetLoadMessages(m_session.LoadMessages());
-    m_actExplainRow = new QAction(QString::fromUtf8(kExplainText), m_list);
+    m_actExplainRow = new QAction(QString::fromUtf8("&Почему строка отмечена?"), m_list);
     m_actExplainRow->setObjectName(QStringLiteral("m_actExplainRow"));
     m_actExplainRow->setShortcut(Qt::Key_F2);
     m_actExplainRow->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -55,21 +54,30 @@ void CArrangeDlg::OnExplainRow() {
 }
 
 void CArrangeDlg::OnCheckReport() {
-    m_pCheckReport->SetMessages(m_session.LoadMessages());
-    m_pCheckReport->show();
-    m_pCheckReport->raise();
-    m_pCheckReport->activateWindow();
+    m_pCheckReport->SetMessages(ReportMessages());
+    m_pCheckReport->ShowBeside(*this);
 }
 
+std::vector<CArrangeSession::CLineMessage> CArrangeDlg::ReportMessages() const {
+    std::vector<CArrangeSession::CLineMessage> messages = m_session.LoadMessages();
+    if (m_session.UnterminatedLine())
+        messages.push_back(*m_session.UnterminatedLine());
+    return messages;
+}
+
+// The report opens by itself when the load's messages went to it rather than to boxes.
 void CArrangeDlg::UpdateCheckReport() {
-    if (m_session.CheckMessagesAsList() && !m_session.LoadMessages().empty())
+    if (m_bLoadToReport && (!m_session.LoadMessages().empty() || m_session.UnterminatedLine()))
         OnCheckReport();
     else if (m_pCheckReport->isVisible())
-        m_pCheckReport->SetMessages(m_session.LoadMessages());
+        m_pCheckReport->SetMessages(ReportMessages());
 }
 
-// The record may have been deleted since the load; the operator is told so.
+// The record may have been deleted since the load; the operator is told so. The unterminated last
+// line was never a row.
 void CArrangeDlg::OnReportLineActivated(int nLine) {
+    if (nLine > m_session.LoadedCount())
+        return;
     const int nRow = RowOfLine(m_session.Documents(), static_cast<std::uint32_t>(nLine));
     if (nRow < 0) {
         m_services.m_messageBoxes.Show(

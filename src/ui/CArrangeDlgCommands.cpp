@@ -7,7 +7,10 @@
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CConfirmDlg.h"
 #include "ui/CDocumentListView.h"
+#include "ui/CWindowPlacement.h"
 
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -26,8 +29,10 @@ void CArrangeDlg::OnLoadNewFile() {
         UpdateButtons();
         return;
     }
+    m_bLoadToReport = m_session.CheckMessagesAsList();
     if (!m_session.LoadFile(strPath->toStdString(), MessageSink()))
         return;
+    m_bDateChanged = false;
     m_bArrangeLastEnabled = true;
     ShowCurrentRow();
     UpdateCheckReport();
@@ -70,7 +75,7 @@ void CArrangeDlg::OnUndo() {
 // with the arrangement, so that the operator can clear the fault and save again.
 void CArrangeDlg::OnOK() {
     CConfirmDlg dlgConfirm;
-    if (m_services.m_dialogs.Run(dlgConfirm) == QDialog::Rejected)
+    if (m_services.m_dialogs.Run(dlgConfirm) == QDialog::Rejected || !MayReplaceOutput())
         return;
     std::vector<CMessage> messages;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -85,7 +90,31 @@ void CArrangeDlg::OnOK() {
         accept();
 }
 
+// Asked before the save reserves its numbers, so that "Нет" spends none. A folder of that name is
+// no file to replace: the save reports that it cannot write there.
+bool CArrangeDlg::MayReplaceOutput() {
+    const QFileInfo output(QString::fromStdString(m_session.OutputPath()));
+    if (m_session.Documents().RowCount() == 0 || !output.exists() || output.isDir())
+        return true;
+    const CMessage question{"Файл " + output.fileName().toStdString() + " уже существует. Заменить его?", "",
+                            EMessageIcon::Question, EMessageButtons::YesNoDefaultNo};
+    return m_services.m_messageBoxes.Show(this, question) == EMessageAnswer::Yes;
+}
+
+bool CArrangeDlg::HasUnsavedChanges() const {
+    return m_session.Documents().ActionCount() != 0 || m_bDateChanged;
+}
+
+void CArrangeDlg::reject() {
+    const CMessage question{"Расстановка не сохранена. Выйти без сохранения?", "", EMessageIcon::Question,
+                            EMessageButtons::YesNoDefaultNo};
+    if (HasUnsavedChanges() && m_services.m_messageBoxes.Show(this, question) != EMessageAnswer::Yes)
+        return;
+    QDialog::reject();
+}
+
 // Leaving after a failed save, without a save that held, ends the run as a failed output.
 void CArrangeDlg::done(int nResult) {
+    CWindowPlacement::Store(*this, *m_list->horizontalHeader(), m_services.m_profile);
     QDialog::done(nResult == QDialog::Rejected && m_bSaveFailed ? kResultOutputFailed : nResult);
 }

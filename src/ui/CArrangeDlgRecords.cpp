@@ -18,6 +18,7 @@ void CArrangeDlg::OnSetCurrentDate() {
         return;
     const QString strDate = m_services.m_clock.Today().toString(QStringLiteral("ddMMyyyy"));
     m_session.Documents().SetEntryDate(strDate.toStdString());
+    m_bDateChanged = true;
 }
 
 // An empty list leaves the clipboard with what it held.

@@ -1,4 +1,5 @@
-// The main window's register command: the documents as they stand, in a PDF file or on paper.
+// The main window's register commands: the documents as they stand, in a PDF file or on paper,
+// drawn on a thread of their own under a progress dialog.
 
 #include "ui/CArrangeDlg.h"
 
@@ -6,6 +7,7 @@
 #include "ui/services/IDialogRunner.h"
 #include "ui/services/IFileChooser.h"
 #include "ui/services/IMessageBoxService.h"
+#include "ui/CRegisterJob.h"
 #include "ui/CRegisterPrinter.h"
 
 #include <QFileInfo>
@@ -22,40 +24,52 @@ QString ProposedPdfPath(const QString& strPayFile) {
     return info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf");
 }
 
-void SaveRegisterPdf(QWidget* pOwner, const CServices& services, const CRegisterPrinter& registerPrinter,
-                     const QString& strPayFile) {
-    const QStringList filters{QString::fromUtf8("Файлы PDF (*.pdf)"), QString::fromUtf8("Все файлы (*)")};
-    const std::optional<QString> strPath =
-        services.m_fileChooser.ChooseFileToSave(pOwner, ProposedPdfPath(strPayFile), filters);
-    if (strPath && !registerPrinter.WritePdf(*strPath))
-        services.m_messageBoxes.Show(pOwner, CannotOpenMessage(QFileInfo(*strPath).fileName().toStdString()));
-}
-
-void PrintRegister(QWidget* pOwner, const CServices& services, const CRegisterPrinter& registerPrinter) {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dlgPrint(&printer, pOwner);
-    if (services.m_dialogs.Run(dlgPrint) != QDialog::Accepted)
-        return;
-    if (!registerPrinter.Print(printer))
-        services.m_messageBoxes.Show(
-            pOwner, {"Не могу напечатать реестр", kRegisterCaption, EMessageIcon::Error, EMessageButtons::Ok});
-}
-
 }  // namespace
 
-void CArrangeDlg::OnPrintRegister() {
+// The payment file now loaded; none, with the operator told so, before the first load.
+std::optional<QString> CArrangeDlg::RegisterPayFile() {
     const QString strPayFile = QString::fromStdString(m_session.LoadedPath());
-    if (strPayFile.isEmpty()) {
-        m_services.m_messageBoxes.Show(
-            this, {"Файл отправки не загружен", kRegisterCaption, EMessageIcon::Information, EMessageButtons::Ok});
+    if (!strPayFile.isEmpty())
+        return strPayFile;
+    m_services.m_messageBoxes.Show(
+        this, {"Файл отправки не загружен", kRegisterCaption, EMessageIcon::Information, EMessageButtons::Ok});
+    return std::nullopt;
+}
+
+void CArrangeDlg::OnRegisterPdf() {
+    const std::optional<QString> strPayFile = RegisterPayFile();
+    if (!strPayFile)
         return;
-    }
-    const CRegisterPrinter registerPrinter(m_session.Documents(), strPayFile, m_services.m_clock.Today());
-    const CMessage question{"Записать реестр в файл PDF?\nДа - в файл PDF, Нет - на принтер.", kRegisterCaption,
-                            EMessageIcon::Question, EMessageButtons::YesNoCancel};
-    const EMessageAnswer nAnswer = m_services.m_messageBoxes.Show(this, question);
-    if (nAnswer == EMessageAnswer::Yes)
-        SaveRegisterPdf(this, m_services, registerPrinter, strPayFile);
-    else if (nAnswer == EMessageAnswer::No)
-        PrintRegister(this, m_services, registerPrinter);
+    const QStringList filters{QString::fromUtf8("Файлы PDF (*.pdf)"), QString::fromUtf8("Все файлы (*)")};
+    const std::optional<QString> strPath =
+        m_services.m_fileChooser.ChooseFileToSave(this, ProposedPdfPath(*strPayFile), filters);
+    if (!strPath)
+        return;
+    const CRegisterPrinter registerPrinter(m_session.Documents(), *strPayFile, m_services.m_clock.Today());
+    const CRegisterPrinter::EResult result = CRegisterJob::Run(
+        this, registerPrinter.RowCount(),
+        [&](const CRegisterPrinter::Progress& progress) { return registerPrinter.WritePdf(*strPath, progress); });
+    if (result == CRegisterPrinter::EResult::Failed)
+        m_services.m_messageBoxes.Show(this, CannotOpenMessage(QFileInfo(*strPath).fileName().toStdString()));
+}
+
+// The print dialog's output to a file proposes the name the PDF command does.
+void CArrangeDlg::OnPrintRegister() {
+    const std::optional<QString> strPayFile = RegisterPayFile();
+    if (!strPayFile)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QFileInfo(*strPayFile).completeBaseName());
+    printer.setOutputFileName(ProposedPdfPath(*strPayFile));
+    printer.setOutputFormat(QPrinter::NativeFormat);
+    QPrintDialog dlgPrint(&printer, this);
+    if (m_services.m_dialogs.Run(dlgPrint) != QDialog::Accepted)
+        return;
+    const CRegisterPrinter registerPrinter(m_session.Documents(), *strPayFile, m_services.m_clock.Today());
+    const CRegisterPrinter::EResult result = CRegisterJob::Run(
+        this, registerPrinter.RowCount(),
+        [&](const CRegisterPrinter::Progress& progress) { return registerPrinter.Print(printer, progress); });
+    if (result == CRegisterPrinter::EResult::Failed)
+        m_services.m_messageBoxes.Show(
+            this, {"Не могу напечатать реестр", kRegisterCaption, EMessageIcon::Error, EMessageButtons::Ok});
 }

@@ -1,13 +1,19 @@
 #include "ui/CCheckReportDlg.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 enum EReportColumn { LineColumn, CaptionColumn, TextColumn };
+
+const QSize kReportSize(760, 360);
 
 // A message's line breaks as blanks, so that each stands on one line of the report.
 QString OneLine(const std::string& strText) {
@@ -20,8 +26,12 @@ QString OneLine(const std::string& strText) {
 }  // namespace
 
 CCheckReportDlg::CCheckReportDlg(QWidget* pParent)
-    : QDialog(pParent, Qt::Window), m_pEntries(new QTreeWidget(this)) {
+    : QDialog(pParent, Qt::Window),
+      m_pEntries(new QTreeWidget(this)),
+      m_pNoErrors(new QLabel(QString::fromUtf8("Ошибок нет"), this)) {
     setWindowTitle(QString::fromUtf8("Протокол проверки"));
+    m_pNoErrors->setObjectName(QStringLiteral("m_labelNoErrors"));
+    m_pNoErrors->setAlignment(Qt::AlignCenter);
     setModal(false);
     m_pEntries->setObjectName(QStringLiteral("m_listEntries"));
     m_pEntries->setRootIsDecorated(false);
@@ -32,7 +42,8 @@ CCheckReportDlg::CCheckReportDlg(QWidget* pParent)
     m_pEntries->header()->setStretchLastSection(true);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pEntries);
-    resize(760, 360);
+    pLayout->addWidget(m_pNoErrors);
+    resize(kReportSize);
     connect(m_pEntries, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* pItem) {
         emit lineActivated(pItem->data(LineColumn, Qt::UserRole).toInt());
     });
@@ -52,6 +63,9 @@ void CCheckReportDlg::SetMessages(const std::vector<CArrangeSession::CLineMessag
     }
     m_pEntries->clear();
     m_pEntries->addTopLevelItems(items);
+    m_pEntries->setVisible(!items.isEmpty());
+    m_pNoErrors->setVisible(items.isEmpty());
+    setWindowTitle(QString::fromUtf8("Протокол проверки (сообщений: %1)").arg(items.size()));
     m_pEntries->resizeColumnToContents(LineColumn);
     m_pEntries->resizeColumnToContents(CaptionColumn);
     // A text wider than the window scrolls instead of ending in an ellipsis; a narrower one
@@ -63,4 +77,39 @@ void CCheckReportDlg::SetMessages(const std::vector<CArrangeSession::CLineMessag
 
 int CCheckReportDlg::EntryCount() const {
     return m_pEntries->topLevelItemCount();
+}
+
+void CCheckReportDlg::ShowBeside(const QWidget& main) {
+    const QRect rcScreen = main.screen()->availableGeometry();
+    const QRect rcMain = main.frameGeometry();
+    // The report gets the window system's frame that the main window has.
+    const QRect rcMainInside = main.geometry();
+    const QMargins frame(rcMainInside.left() - rcMain.left(), rcMainInside.top() - rcMain.top(),
+                         rcMain.right() - rcMainInside.right(), rcMain.bottom() - rcMainInside.bottom());
+    const QRect rooms[] = {
+        QRect(QPoint(rcMain.right() + 1, rcScreen.top()), rcScreen.bottomRight()),
+        QRect(rcScreen.topLeft(), QPoint(rcMain.left() - 1, rcScreen.bottom())),
+        QRect(QPoint(rcScreen.left(), rcMain.bottom() + 1), rcScreen.bottomRight()),
+        QRect(rcScreen.topLeft(), QPoint(rcScreen.right(), rcMain.top() - 1)),
+    };
+    const auto fitted = [&frame](const QRect& rcRoom) {
+        return rcRoom.marginsRemoved(frame).size().boundedTo(kReportSize);
+    };
+    const auto area = [&fitted](const QRect& rcRoom) {
+        const QSize size = fitted(rcRoom);
+        return size.isValid() ? size.width() * size.height() : 0;
+    };
+    const QRect rcRoom = *std::max_element(std::begin(rooms), std::end(rooms),
+                                           [&area](const QRect& a, const QRect& b) { return area(a) < area(b); });
+    if (area(rcRoom) > 0) {
+        const QRect rcInside = rcRoom.marginsRemoved(frame);
+        const QSize size = fitted(rcRoom);
+        // Level with the main window's top or left edge, as far as the room allows.
+        const int nX = std::clamp(rcMainInside.left(), rcInside.left(), rcInside.right() - size.width() + 1);
+        const int nY = std::clamp(rcMainInside.top(), rcInside.top(), rcInside.bottom() - size.height() + 1);
+        setGeometry(QRect(QPoint(nX, nY), size));
+    }
+    show();
+    raise();
+    activateWindow();
 }

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+class QLabel;
 class QTreeWidget;
 
 // "Протокол проверки": every check message of the last load, one entry each, in record order,
@@ -17,9 +18,14 @@ class CCheckReportDlg : public QDialog {
 public:
     explicit CCheckReportDlg(QWidget* pParent);
 
-    // Replaces the entries with messages; an empty caption shows as the application name.
+    // Replaces the entries with messages; an empty caption shows as the application name. The
+    // title gives their count; without any the report says "Ошибок нет".
     void SetMessages(const std::vector<CArrangeSession::CLineMessage>& messages);
     int EntryCount() const;
+    // Shows the report beside the window main, right or left of it, or below or above it,
+    // wherever its screen leaves the most room; the report shrinks to that room, so that it does
+    // not cover main where the screen allows it.
+    void ShowBeside(const QWidget& main);
 
 signals:
     // The operator activated the entry of a message about line nLine of the loaded file.
@@ -27,4 +33,5 @@ signals:
 
 private:
     QTreeWidget* m_pEntries;
+    QLabel* m_pNoErrors;
 };

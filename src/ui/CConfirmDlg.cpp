@@ -18,10 +18,10 @@ CConfirmDlg::CConfirmDlg(QWidget* pParent)
     pText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     pText->setGeometry(units.Rect(27, 7, 88, 32));
 
-    auto* pBtnYes = new QPushButton(QString::fromUtf8("Да"), this);
+    auto* pBtnYes = new QPushButton(QString::fromUtf8("&Да"), this);
     pBtnYes->setGeometry(units.Rect(7, 45, 50, 14));
     pBtnYes->setDefault(true);
-    auto* pBtnNo = new QPushButton(QString::fromUtf8("Нет"), this);
+    auto* pBtnNo = new QPushButton(QString::fromUtf8("&Нет"), this);
     pBtnNo->setGeometry(units.Rect(85, 45, 50, 14));
 
     connect(pBtnYes, &QPushButton::clicked, this, &QDialog::accept);

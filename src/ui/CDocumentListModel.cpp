@@ -70,7 +70,9 @@ QVariant CDocumentListModel::headerData(int nSection, Qt::Orientation orientatio
         return {};
     const auto column = static_cast<EDocumentColumn>(nSection);
     switch (nRole) {
-    case Qt::DisplayRole: return HeaderText(column);
+    // A narrow column cuts its head short; the tooltip shows it whole.
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: return HeaderText(column);
     case Qt::TextAlignmentRole: return QVariant::fromValue(HeaderAlignment(column) | Qt::AlignVCenter);
     default: return {};
     }

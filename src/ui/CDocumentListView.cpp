@@ -91,9 +91,10 @@ void CDocumentListView::keyPressEvent(QKeyEvent* pEvent) {
 }
 
 QModelIndex CDocumentListView::moveCursor(CursorAction nAction, Qt::KeyboardModifiers modifiers) {
-    // With Ctrl the table goes to the first or the last row.
+    // The first or the last row in the current column: a list wider than its window does not
+    // scroll sideways to the row's last cell.
     if (nAction == MoveHome || nAction == MoveEnd)
-        modifiers |= Qt::ControlModifier;
+        return model()->index(nAction == MoveHome ? 0 : model()->rowCount() - 1, std::max(currentIndex().column(), 0));
     return QTableView::moveCursor(nAction, modifiers);
 }
 

@@ -33,8 +33,8 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
-    // Home and End go to the first and the last row, as in a Windows list: the row is selected
-    // whole, so its first or last cell, where the table would go, changes nothing visible.
+    // Home and End go to the first and the last row, as in a Windows list, and stay in the
+    // current column, so that a list wider than its window does not scroll sideways.
     QModelIndex moveCursor(CursorAction nAction, Qt::KeyboardModifiers modifiers) override;
 
 private:

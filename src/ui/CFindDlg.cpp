@@ -16,10 +16,10 @@ CFindDlg::CFindDlg(QWidget* pParent)
     pLabel->setBuddy(m_editText);
 
     auto* pButtons = new QDialogButtonBox(this);
-    QPushButton* pBtnFind = pButtons->addButton(QString::fromUtf8("Найти"), QDialogButtonBox::AcceptRole);
+    QPushButton* pBtnFind = pButtons->addButton(QString::fromUtf8("&Найти"), QDialogButtonBox::AcceptRole);
     pBtnFind->setObjectName(QStringLiteral("m_btnFind"));
     pBtnFind->setDefault(true);
-    QPushButton* pBtnCancel = pButtons->addButton(QString::fromUtf8("Отменить"), QDialogButtonBox::RejectRole);
+    QPushButton* pBtnCancel = pButtons->addButton(QString::fromUtf8("&Отменить"), QDialogButtonBox::RejectRole);
     pBtnCancel->setObjectName(QStringLiteral("m_btnCancel"));
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);

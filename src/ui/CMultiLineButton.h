@@ -9,6 +9,9 @@ class CMultiLineButton : public QPushButton {
 public:
     CMultiLineButton(const QString& strText, QWidget* pParent);
 
+    // As narrow as its longest word, so that a narrow window wraps the text instead of cutting it.
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* pEvent) override;
 };

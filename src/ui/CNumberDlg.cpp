@@ -23,8 +23,8 @@ constexpr int kMinNumber = 1;
 constexpr int kMaxNumber = 32767;
 
 // The framework's own texts stay English, as the Windows version shows them.
-const char* const kNotAnInteger = "Please enter an integer.";
-const char* const kOutOfRange = "Please enter an integer between 1 and 32767.";
+const char* const kNotAnInteger = "Введите целое число.";
+const char* const kOutOfRange = "Введите целое число от 1 до 32767.";
 
 constexpr EMessageIcon kBoundsIcon = EMessageIcon::Information;
 
@@ -78,11 +78,11 @@ void CNumberDlg::CreateControls() {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editNumber));
     m_editNumber->installEventFilter(this);
 
-    auto* pBtnOK = new QPushButton(QString::fromUtf8("Применить"), this);
+    auto* pBtnOK = new QPushButton(QString::fromUtf8("&Применить"), this);
     pBtnOK->setObjectName(QStringLiteral("m_btnOK"));
     pBtnOK->setGeometry(units.Rect(58, 48, 41, 14));
     pBtnOK->setDefault(true);
-    auto* pBtnCancel = new QPushButton(QString::fromUtf8("Отменить"), this);
+    auto* pBtnCancel = new QPushButton(QString::fromUtf8("&Отменить"), this);
     pBtnCancel->setObjectName(QStringLiteral("m_btnCancel"));
     pBtnCancel->setGeometry(units.Rect(0, 48, 44, 14));
 

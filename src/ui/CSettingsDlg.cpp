@@ -106,9 +106,9 @@ void CSettingsDlg::CreateControls() {
     const CDialogUnits units(font());
     setFixedSize(units.Size(296, 185));
 
-    QPushButton* pBtnOK = AddButton(this, "m_btnOK", "Сохранить", units.Rect(239, 7, 50, 14));
+    QPushButton* pBtnOK = AddButton(this, "m_btnOK", "Со&хранить", units.Rect(239, 7, 50, 14));
     pBtnOK->setDefault(true);
-    QPushButton* pBtnCancel = AddButton(this, "m_btnCancel", "Отменить", units.Rect(239, 24, 50, 14));
+    QPushButton* pBtnCancel = AddButton(this, "m_btnCancel", "&Отменить", units.Rect(239, 24, 50, 14));
     AddLabel(this, "Путь к файлам формируемым RS-Bank", units.Rect(131, 4, 104, 17));
     QLineEdit* pPathOut = AddEdit(this, "m_editPathOut", units.Rect(7, 7, 122, 12));
     AddLabel(this, "Расширение файлов формируемых RS-Bank", units.Rect(29, 25, 152, 8));
@@ -119,20 +119,20 @@ void CSettingsDlg::CreateControls() {
     QLineEdit* pBS20 = AddEdit(this, "m_editPathBS20", units.Rect(7, 118, 237, 12));
     AddLabel(this, "Файл с кодами валют (CODVAL.NSI)", units.Rect(7, 86, 125, 8));
     AddLabel(this, "Файл с балансовыми счетами 2-ого порядка (BS20.NSI)", units.Rect(7, 109, 192, 8));
-    QPushButton* pBrowseCodVal = AddButton(this, "m_btnBrowseCodVal", "Найти", units.Rect(247, 96, 38, 12));
-    QPushButton* pBrowseBS20 = AddButton(this, "m_btnBrowseBS20", "Найти", units.Rect(247, 118, 38, 12));
+    QPushButton* pBrowseCodVal = AddButton(this, "m_btnBrowseCodVal", "&Найти", units.Rect(247, 96, 38, 12));
+    QPushButton* pBrowseBS20 = AddButton(this, "m_btnBrowseBS20", "Н&айти", units.Rect(247, 118, 38, 12));
     QLineEdit* pSendUser = AddEdit(this, "m_editSendUser", units.Rect(7, 54, 29, 12));
     AddLabel(this, "Имя компьютера, которому будет послано сообщение о сформированном рейсе.",
              units.Rect(41, 52, 215, 16));
-    m_checkMessagesList = new QCheckBox(QString::fromUtf8("Показывать ошибки списком"), this);
+    m_checkMessagesList = new QCheckBox(QString::fromUtf8("Показывать ошибки &списком"), this);
     m_checkMessagesList->setObjectName(QStringLiteral("m_checkMessagesList"));
     m_checkMessagesList->setGeometry(units.Rect(7, 71, 200, 10));
     QLineEdit* pZAKS = AddEdit(this, "m_editPathZAKS", units.Rect(7, 142, 237, 12));
     AddLabel(this, "Файл с закрытыми счетами (ZAKS20.NSI)", units.Rect(7, 133, 144, 8));
-    QPushButton* pBrowseZAKS = AddButton(this, "m_btnBrowseZAKS", "Найти", units.Rect(247, 142, 38, 12));
+    QPushButton* pBrowseZAKS = AddButton(this, "m_btnBrowseZAKS", "На&йти", units.Rect(247, 142, 38, 12));
     QLineEdit* pBIK = AddEdit(this, "m_editPathBIK", units.Rect(7, 166, 237, 12));
     AddLabel(this, "Файл с БИКами (BIC20.NSI)", units.Rect(7, 156, 96, 8));
-    QPushButton* pBrowseBIK = AddButton(this, "m_btnBrowseBIK", "Найти", units.Rect(247, 166, 38, 12));
+    QPushButton* pBrowseBIK = AddButton(this, "m_btnBrowseBIK", "Най&ти", units.Rect(247, 166, 38, 12));
 
     m_fields = {{{pExtToKonva, &kKeyExtToKonva, kExtensionLimit},
                  {pExtFromRs, &kKeyExtFromRs, kExtensionLimit},
@@ -154,6 +154,12 @@ void CSettingsDlg::CreateControls() {
     connect(pBrowseBS20, &QPushButton::clicked, this, &CSettingsDlg::OnBrowseBS20);
     connect(pBrowseZAKS, &QPushButton::clicked, this, &CSettingsDlg::OnBrowseZAKS);
     connect(pBrowseBIK, &QPushButton::clicked, this, &CSettingsDlg::OnBrowseBIK);
+    // Tab goes down the dialog as it reads, row by row and left to right in a row.
+    QWidget* const order[] = {pPathOut, pBtnOK,        pExtFromRs, pBtnCancel,   pExtToKonva,
+                              pSendUser, m_checkMessagesList, pCodVal, pBrowseCodVal, pBS20,
+                              pBrowseBS20, pZAKS,       pBrowseZAKS, pBIK,       pBrowseBIK};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
     pBtnOK->setFocus();
 }
 

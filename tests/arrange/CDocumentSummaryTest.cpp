@@ -40,15 +40,31 @@ TEST(DocumentSummary, CountsMarksAndTheExactTotal) {
     EXPECT_EQ(DocumentSummary(set), "Документов: 3, отмечено: 2, сумма: 19'999'999'999'999'999.99");
 }
 
-// A field that is not a number is left out of the sum and counted, as arrange-check does; a
-// record too short for an amount adds nothing.
+// A field that is not a number is left out of the sum and counted, as arrange-check does: a
+// blank field and a record too short for an amount as well.
 TEST(DocumentSummary, AmountsThatAreNoNumbersAreCountedApart) {
     CDocumentSet set;
     set.AppendRecord(AmountRecord("000000000000123456"), 1, false);
     set.AppendRecord(AmountRecord("0000000000001A3456"), 2, true);
-    set.AppendRecord("short\r\n", 3, true);
     EXPECT_EQ(DocumentSummary(set),
-              "Документов: 3, отмечено: 2, сумма: 1'234.56 (без 1 сумм, которые не являются числом)");
+              "Документов: 2, отмечено: 1, сумма: 1'234.56 (без 1 суммы, которая не является числом)");
+    set.AppendRecord("short\r\n", 3, true);
+    set.AppendRecord(AmountRecord("                  "), 4, false);
+    EXPECT_EQ(DocumentSummary(set),
+              "Документов: 4, отмечено: 2, сумма: 1'234.56 (без 3 сумм, которые не являются числами)");
+}
+
+// The count agrees with its noun as Russian asks after "без".
+TEST(DocumentSummary, NotANumberAgreesWithItsCount) {
+    const std::string kOne = " суммы, которая не является числом";
+    const std::string kMany = " сумм, которые не являются числами";
+    const std::pair<std::size_t, std::string> cases[] = {
+        {1, kOne},   {2, kMany},  {4, kMany},  {5, kMany},  {11, kMany},  {12, kMany},
+        {14, kMany}, {21, kOne},  {22, kMany}, {101, kOne}, {111, kMany}, {1000, kMany},
+    };
+    for (const auto& [nCount, strRest] : cases) {
+        EXPECT_EQ(NotANumberText(nCount), "без " + std::to_string(nCount) + strRest) << nCount;
+    }
 }
 
 // The line follows deletions and their undo; moves change nothing in it.

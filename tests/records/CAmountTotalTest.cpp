@@ -19,14 +19,17 @@ TEST(AmountTotal, AddsExactlyPastSixtyFourBits) {
     EXPECT_EQ(big.Text(), "999'999'999'999'999'999.00");
 }
 
+// A blank field, or an empty one (a line too short for the amount), is no number either: taken
+// as zero, it would hide a document without an amount.
 TEST(AmountTotal, FieldsThatAreNotNumbersAreLeftOut) {
     CAmountTotal total;
     total.Add("0000000000001A3456");
     total.Add("");
     total.Add("                  ");
     total.Add("100");
+    total.Add("   0   ");
     EXPECT_EQ(total.Text(), "1.00");
-    EXPECT_EQ(total.SkippedCount(), 1u);
+    EXPECT_EQ(total.SkippedCount(), 3u);
 }
 
 // Two totals joined give what one total of all their fields gives, wherever the fields are cut,
@@ -47,7 +50,7 @@ TEST(AmountTotal, JoinedTotalsEqualOneTotalOfAllFields) {
         }
         first.Add(second);
         EXPECT_EQ(first.Text(), whole.Text()) << "cut at " << nCut;
-        EXPECT_EQ(first.SkippedCount(), 2u) << "cut at " << nCut;
+        EXPECT_EQ(first.SkippedCount(), 3u) << "cut at " << nCut;
     }
     EXPECT_EQ(whole.Text(), "12'375'678'901'234'567'895.10");
 }

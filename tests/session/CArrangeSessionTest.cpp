@@ -319,7 +319,7 @@ TEST_F(ArrangeSessionTest, LoadTotalsTheAmountsOfTheFile) {
         WritePayments("0412.out", Record('a', "000000000000123456") + Record('b', "999999999999999999") + "short\r\n"),
         Sink()));
     EXPECT_EQ(m_session.LoadTotal().Text(), "10'000'000'000'001'234.55");
-    EXPECT_EQ(m_session.LoadTotal().SkippedCount(), 0u);
+    EXPECT_EQ(m_session.LoadTotal().SkippedCount(), 1u);  // the short line has no amount
 }
 
 TEST_F(ArrangeSessionTest, SaveWritesTheArrangedFileAndStoresTheCounters) {

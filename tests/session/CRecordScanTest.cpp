@@ -144,7 +144,7 @@ TEST_F(RecordScanTest, RecordsFlagsMessagesAndTotalOfAFile) {
     EXPECT_EQ(scanned.m_vMessages[0].first, 2);
     EXPECT_NE(scanned.m_vMessages[0].second.m_strText.find("Строка № 2"), std::string::npos);
     EXPECT_EQ(scanned.m_strTotal, "2.00");
-    EXPECT_EQ(scanned.m_nSkipped, 1u);
+    EXPECT_EQ(scanned.m_nSkipped, 2u);  // "X", and the short line without an amount
     EXPECT_EQ(scanned.m_nEnd, 649u);
 }
 

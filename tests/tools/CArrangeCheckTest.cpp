@@ -153,7 +153,10 @@ TEST_F(ArrangeCheckStartup, CleanFileExitsWithZero) {
     std::ofstream(m_dir / "clean.out", std::ios::binary) << std::string(212, ' ') + "\r\n";
     const CRun run = RunChecker(m_dir, "clean.out");
     EXPECT_EQ(run.m_nStatus, 0);
-    EXPECT_NE(run.m_strOut.find("Документов: 1, отмечено: 0, сумма: 0.00\n"), std::string::npos) << run.m_strOut;
+    // A blank amount field is no amount of zero.
+    EXPECT_NE(run.m_strOut.find("Документов: 1, отмечено: 0, сумма: 0.00 (без 1 суммы, которая не является числом)\n"),
+              std::string::npos)
+        << run.m_strOut;
 }
 
 // Bytes after the last CR LF: the message after the records' own, in the text and in the JSON
@@ -167,7 +170,7 @@ TEST_F(ArrangeCheckStartup, UnterminatedLastLineIsReportedAndExitsWithOne) {
     const std::string strEnd =
         "Строка 2: [Ошибка] Неверная длина строки !\n       Строка № 2\n"
         "Строка 3: [Ошибка] Строка № 3 не завершена символами CR LF и не загружена!\n"
-        "Документов: 2, отмечено: 1, сумма: 0.00\n";
+        "Документов: 2, отмечено: 1, сумма: 0.00 (без 2 сумм, которые не являются числами)\n";
     ASSERT_GE(text.m_strOut.size(), strEnd.size()) << text.m_strOut;
     EXPECT_EQ(text.m_strOut.substr(text.m_strOut.size() - strEnd.size()), strEnd) << text.m_strOut;
 

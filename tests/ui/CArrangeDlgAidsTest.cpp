@@ -9,6 +9,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolTip>
@@ -54,6 +55,9 @@ QString Box(const char* szCaption, const char* szIcon, const char* szText) {
     return QStringLiteral("box %1 | %2 | ok | %3")
         .arg(QString::fromUtf8(szCaption), QLatin1String(szIcon), QString::fromUtf8(szText));
 }
+
+// Lines 2 and 3 of the fixture have no amount: no number, not zero.
+const QString kTwoNotNumbers = QString::fromUtf8(" (без 2 сумм, которые не являются числами)");
 
 QString SummaryText(const CWindowFixture& window) {
     return window.m_pDlg->findChild<QLabel*>(QStringLiteral("m_labelSummary"))->text();
@@ -120,6 +124,11 @@ private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("arrange")); }
 
     void explainRowWithF2AndContextMenu();
+    void explainSuggestsNoKeyForALetter_data();
+    void explainSuggestsNoKeyForALetter();
+    void restOfTheLoadToTheReport_data();
+    void restOfTheLoadToTheReport();
+    void reportOpensBesideTheWindow();
     void tooltipOfMarkedRowOnly();
     void summaryFollowsTheList();
     void checkReportFromMenu();
@@ -141,7 +150,7 @@ void CArrangeDlgAidsTest::explainRowWithF2AndContextMenu() {
 
     QAction* pExplain = nullptr;
     for (QAction* pAction : window.List()->actions()) {
-        if (pAction->text() == QString::fromUtf8("Почему строка отмечена?"))
+        if (pAction->text() == QString::fromUtf8("&Почему строка отмечена?"))
             pExplain = pAction;
     }
     QVERIFY(pExplain);
@@ -160,6 +169,39 @@ void CArrangeDlgAidsTest::explainRowWithF2AndContextMenu() {
                           Box("Почему строка отмечена?", "warning", "Неверная длина строки !\n       Строка № 2"),
                           Box("Почему строка отмечена?", "information", "Строка № 1 прошла все проверки.")}));
     QCOMPARE(Order(window), QStringLiteral("*1 2 3 4"));
+}
+
+// No key digit makes an account or a BIC with a letter in it right: F2 says what is wrong instead.
+void CArrangeDlgAidsTest::explainSuggestsNoKeyForALetter_data() {
+    QTest::addColumn<QString>("strAccount");
+    QTest::addColumn<QString>("strBic");
+    QTest::addColumn<QString>("strHint");
+    std::string strLetter = AccountWithWrongKey(kBic);
+    strLetter[12] = 'A';
+    QTest::newRow("letter in the account") << QString::fromStdString(strLetter) << QString::fromStdString(kBic)
+                                           << QString::fromUtf8("Счет содержит символы, которые не являются цифрами");
+    QTest::newRow("letter in the BIC") << QString::fromStdString(AccountWithWrongKey(kBic))
+                                       << QStringLiteral("04452B225")
+                                       << QString::fromUtf8("БИК содержит символы, которые не являются цифрами");
+}
+
+void CArrangeDlgAidsTest::explainSuggestsNoKeyForALetter() {
+    QFETCH(QString, strAccount);
+    QFETCH(QString, strBic);
+    QFETCH(QString, strHint);
+    CWindowFixture window;
+    window.StartWith(QStringLiteral("0412.out"),
+                     MakeRecord({{EField::DocNumber, "101"}, {EField::PayerBic, strBic.toStdString()},
+                                 {EField::PayerAccount, strAccount.toStdString()}}));
+    ActivateWindow(window);
+    QVERIFY(window.Documents().IsFailed(0));
+    window.m_services.m_transcript.Clear();
+    window.ClickRow(0);
+    QTest::keyClick(window.List(), Qt::Key_F2);
+    const QStringList events = window.m_services.m_transcript.Events();
+    QCOMPARE(events.size(), 1);
+    QVERIFY2(events[0].endsWith(QLatin1Char('\n') + strHint), qPrintable(events[0]));
+    QVERIFY2(!events[0].contains(QString::fromUtf8("Правильный ключ")), qPrintable(events[0]));
 }
 
 // The list shows a marked row's explanation as its tooltip; a row that passed has none.
@@ -190,16 +232,16 @@ void CArrangeDlgAidsTest::summaryFollowsTheList() {
     const QLabel* pContact = window.m_pDlg->findChild<QLabel*>(QStringLiteral("m_labelContact"));
     QVERIFY(pLabel->geometry().left() > pContact->geometry().right());
     QCOMPARE(pLabel->geometry().top(), pContact->geometry().top());
-    QTRY_COMPARE(SummaryText(window), QString::fromUtf8("Документов: 4, отмечено: 2, сумма: 124.45"));
+    QTRY_COMPARE(SummaryText(window), QString::fromUtf8("Документов: 4, отмечено: 2, сумма: 124.45") + kTwoNotNumbers);
 
     window.DeleteRow(0, EMessageAnswer::Yes);
-    QTRY_COMPARE(SummaryText(window), QString::fromUtf8("Документов: 3, отмечено: 2, сумма: 1.00"));
+    QTRY_COMPARE(SummaryText(window), QString::fromUtf8("Документов: 3, отмечено: 2, сумма: 1.00") + kTwoNotNumbers);
     window.Button("m_btnUndo")->click();
-    QTRY_COMPARE(SummaryText(window), QString::fromUtf8("Документов: 4, отмечено: 2, сумма: 124.45"));
+    QTRY_COMPARE(SummaryText(window), QString::fromUtf8("Документов: 4, отмечено: 2, сумма: 124.45") + kTwoNotNumbers);
     window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.Button("m_btnArrangeLast")->click();
     QCOMPARE(window.Log(), QStringLiteral("0,0"));
-    QTRY_COMPARE(SummaryText(window), QString::fromUtf8("Документов: 3, отмечено: 2, сумма: 1.00"));
+    QTRY_COMPARE(SummaryText(window), QString::fromUtf8("Документов: 3, отмечено: 2, сумма: 1.00") + kTwoNotNumbers);
 
     window.m_workspace.Write(QStringLiteral("pay/0413.out"),
                              MakeRecord({{EField::Amount, "999999999999999999"}}) +
@@ -227,7 +269,7 @@ void CArrangeDlgAidsTest::checkReportFromMenu() {
     CCheckReportDlg* pReport = Report(window);
     QVERIFY(pReport->isVisible());
     QVERIFY(!pReport->isModal());
-    QCOMPARE(pReport->windowTitle(), QString::fromUtf8("Протокол проверки"));
+    QCOMPARE(pReport->windowTitle(), QString::fromUtf8("Протокол проверки (сообщений: 2)"));
     QCOMPARE(ReportEntries(window),
              (QStringList{QString::fromUtf8("2 | Ошибка | Неверная длина строки ! Строка № 2"),
                           QString::fromUtf8("3 | Неверный счет | Неверный ключ в счете плательщика ! Строка № 3")}));
@@ -272,20 +314,85 @@ void CArrangeDlgAidsTest::listModeShowsOneReportAndNoBoxes() {
                  .arg(window.m_workspace.PayDir()));
     QCOMPARE(Report(window)->EntryCount(), 600);
 
-    // Bytes after the last CR LF are no record check: their warning is still a message box.
-    window.m_services.m_transcript.Clear();
-    window.m_workspace.Write(QStringLiteral("pay/0414.out"), strFile + "tail");
-    window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0414.out");
-    window.Button("m_btnLoadNewFile")->click();
-    QCOMPARE(window.m_services.m_transcript.Events().constLast(),
-             QString::fromUtf8("box Ошибка | warning | ok | Строка № 601 не завершена символами CR LF и не загружена!"));
-    QCOMPARE(Report(window)->EntryCount(), 600);
+    // The warning about bytes after the last CR LF is a message of the load like the others: it
+    // ends the report, and no box shows it, whether or not any record failed.
+    for (const std::string& strRecords : {strFile, NumberedFile(2)}) {
+        window.m_services.m_transcript.Clear();
+        Report(window)->hide();
+        window.m_workspace.Write(QStringLiteral("pay/0414.out"), strRecords + "tail");
+        window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0414.out");
+        window.Button("m_btnLoadNewFile")->click();
+        QCOMPARE(window.m_services.m_transcript.Events().size(), 1);  // the file dialog alone
+        QVERIFY(Report(window)->isVisible());
+        const int nRecords = window.Documents().RowCount();
+        QCOMPARE(Report(window)->EntryCount(), nRecords == 600 ? 601 : 1);
+        QCOMPARE(ReportEntries(window).constLast(),
+                 QString::fromUtf8("%1 | Ошибка | Строка № %1 не завершена символами CR LF и не загружена!")
+                     .arg(nRecords + 1));
+        QCOMPARE(Report(window)->windowTitle(),
+                 QString::fromUtf8("Протокол проверки (сообщений: %1)").arg(Report(window)->EntryCount()));
+    }
 
-    // A clean file empties the open report.
+    // A clean file empties the open report, which says there is nothing wrong instead of showing
+    // an empty table.
     window.m_workspace.Write(QStringLiteral("pay/0413.out"), NumberedFile(2));
     window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0413.out");
     window.Button("m_btnLoadNewFile")->click();
     QCOMPARE(Report(window)->EntryCount(), 0);
+    QVERIFY(Report(window)->findChild<QLabel*>(QStringLiteral("m_labelNoErrors"))->isVisible());
+    QVERIFY(!Report(window)->findChild<QTreeWidget*>()->isVisible());
+    QCOMPARE(Report(window)->windowTitle(), QString::fromUtf8("Протокол проверки (сообщений: 0)"));
+}
+
+// "box" mode: each record check's box offers "Остальные списком"; answered so, that message and
+// every later one of the load, the unterminated-line warning included, go to the report, which
+// opens; the boxes before it stay as they were.
+void CArrangeDlgAidsTest::restOfTheLoadToTheReport_data() {
+    QTest::addColumn<int>("nAt");
+    QTest::newRow("first box") << 1;
+    QTest::newRow("third box") << 3;
+}
+
+void CArrangeDlgAidsTest::restOfTheLoadToTheReport() {
+    QFETCH(int, nAt);
+    CWindowFixture window;
+    std::string strFile;
+    for (int i = 0; i < 600; ++i)
+        strFile += MakeRecord({{EField::DocNumber, "1"}}, 100);
+    window.m_workspace.Write(QStringLiteral("pay/0412.out"), strFile + "tail");
+    window.m_services.m_messageBoxes.RestToReportAt(nAt);
+    window.Start(QStringLiteral("0412.out"));
+
+    const QStringList events = window.EventsFromLoad();
+    QCOMPARE(events.size(), 1 + nAt);  // the file dialog, then the boxes up to the one answered
+    QCOMPARE(events.constLast(),
+             QString::fromUtf8("box Ошибка | error | ok | Неверная длина строки !\n       Строка № %1").arg(nAt));
+    QVERIFY(Report(window)->isVisible());
+    QCOMPARE(Report(window)->EntryCount(), 601);
+    QCOMPARE(window.Documents().RowCount(), 600);
+
+    // The next load asks again from its first box.
+    window.m_services.m_transcript.Clear();
+    window.m_workspace.Write(QStringLiteral("pay/0413.out"), strFile.substr(0, 2 * 100));
+    window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0413.out");
+    window.Button("m_btnLoadNewFile")->click();
+    QCOMPARE(window.m_services.m_transcript.Events().size(), 3);
+}
+
+// The report stands beside the window where the screen leaves room, not over the list.
+void CArrangeDlgAidsTest::reportOpensBesideTheWindow() {
+    CWindowFixture window;
+    window.StartWith(QStringLiteral("0412.out"), FixtureFile());
+    const QRect rcScreen = window.m_pDlg->screen()->availableGeometry();
+    window.m_pDlg->setGeometry(QRect(rcScreen.topLeft(), window.m_pDlg->minimumSize()));
+    window.Action("m_actCheckReport")->trigger();
+    const QRect rcMain = window.m_pDlg->frameGeometry();
+    const QRect rcReport = Report(window)->frameGeometry();
+    QVERIFY2(!rcReport.intersects(rcMain), qPrintable(QStringLiteral("main %1,%2 %3x%4, report %5,%6 %7x%8")
+                                                         .arg(rcMain.x()).arg(rcMain.y()).arg(rcMain.width())
+                                                         .arg(rcMain.height()).arg(rcReport.x()).arg(rcReport.y())
+                                                         .arg(rcReport.width()).arg(rcReport.height())));
+    QVERIFY(rcScreen.contains(rcReport));
 }
 
 // A message wider than the report's window is shown whole, with a scroll bar, not cut short with

@@ -128,11 +128,11 @@ void CArrangeDlgArrangeTest::moveWithNumberDialog_data() {
                                    << "1 1 0";
     QTest::newRow("0") << 1 << "0"
                        << QStringList{Box("arrange", "warning", "ok",
-                                          "Please enter an integer between 1 and 32767."),
+                                          "Введите целое число от 1 до 32767."),
                                       OutOfBounds()}
                        << "1 *2 3 4 5" << "" << "1 1 0";
     QTest::newRow("empty") << 1 << ""
-                           << QStringList{Box("arrange", "warning", "ok", "Please enter an integer."),
+                           << QStringList{Box("arrange", "warning", "ok", "Введите целое число."),
                                           OutOfBounds()}
                            << "1 *2 3 4 5" << "" << "1 1 0";
 }

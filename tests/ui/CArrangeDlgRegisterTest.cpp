@@ -6,11 +6,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
-
-const QString kQuestion = QString::fromUtf8(
-    "box Печать реестра | question | yes-no-cancel | Записать реестр в файл PDF?\nДа - в файл PDF, Нет - на принтер.");
 
 // 120 records: document numbers 101 to 220, and for record i the payer account 40702810 and i in
 // 12 digits, the payee BIC 04452510 and the last digit of i, the amount i * 12'345.67.
@@ -42,14 +43,16 @@ QString PdfText(const QString& strPdf) {
     return Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), strPdf, QStringLiteral("-")});
 }
 
-// The table rows of the extracted text, "position doc account BIC amount", in the order of the pages.
+// The table rows of the extracted text, "position doc account BIC amount", in the order of the
+// pages, " отмечен" after a marked one.
 QStringList PdfRows(const QString& strText) {
-    static const QRegularExpression kRow(QStringLiteral("^\\s*(\\d+)\\s+(\\d+)\\s+(\\d{20})\\s+(\\d{9})\\s+([\\d'.]+)\\s*$"));
+    static const QRegularExpression kRow(QString::fromUtf8(
+        "^\\s*(\\d+)\\s+(\\d+)\\s+(\\d{20})\\s+(\\d{9})\\s+([\\d'.]+)(\\s+отмечен)?\\s*$"));
     QStringList rows;
     for (const QString& strLine : strText.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = kRow.match(strLine);
         if (match.hasMatch())
-            rows << match.capturedTexts().mid(1).join(QLatin1Char(' '));
+            rows << match.capturedTexts().mid(1).join(QLatin1Char(' ')).trimmed().simplified();
     }
     return rows;
 }
@@ -63,6 +66,8 @@ QStringList ListRows(const CWindowFixture& window) {
         for (EDocumentColumn column : {EDocumentColumn::Position, EDocumentColumn::DocNumber, EDocumentColumn::PayerAccount,
                                        EDocumentColumn::PayeeBic, EDocumentColumn::Amount})
             cells << pModel->index(nRow, static_cast<int>(column)).data().toString().trimmed();
+        if (pModel->index(nRow, 0).data(CDocumentListModel::FailedRole).toBool())
+            cells << QString::fromUtf8("отмечен");
         rows << cells.join(QLatin1Char(' '));
     }
     return rows;
@@ -85,7 +90,10 @@ private slots:
     void printDialogPrintsTheRegister();
     void cancelledWritesNothing_data();
     void cancelledWritesNothing();
+    void progressCancelLeavesNoFile();
     void unwritablePdfIsReported();
+    void targetThatIsNoRegularFileIsLeftAlone_data();
+    void targetThatIsNoRegularFileIsLeftAlone();
     void printerThatCannotStartIsReported();
     void withoutPaymentFileNothingToPrint();
 };
@@ -104,13 +112,12 @@ void CArrangeDlgRegisterTest::pdfHoldsEveryDocumentInCurrentOrderAndTheTotal() {
     window.m_services.m_transcript.Clear();
 
     const QString strPdf = window.m_workspace.StartDir() + QStringLiteral("register.pdf");
-    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.m_services.m_fileChooser.Choose(strPdf);
-    window.Action("m_actPrintRegister")->trigger();
+    window.Action("m_actRegisterPdf")->trigger();
 
     QCOMPARE(window.m_services.m_transcript.Events(),
-             QStringList({kQuestion, QStringLiteral("save %1pay/0412.pdf | Файлы PDF (*.pdf);Все файлы (*)")
-                                         .arg(window.m_workspace.StartDir())}));
+             QStringList({QStringLiteral("save %1pay/0412.pdf | Файлы PDF (*.pdf);Все файлы (*)")
+                              .arg(window.m_workspace.StartDir())}));
     const QString strText = PdfText(strPdf);
     const QStringList rows = PdfRows(strText);
     QCOMPARE(rows.size(), 119);
@@ -128,7 +135,14 @@ void CArrangeDlgRegisterTest::pdfHoldsEveryDocumentInCurrentOrderAndTheTotal() {
     const QString strInfo = Poppler(QStringLiteral("pdfinfo"), {strPdf});
     QVERIFY2(strInfo.contains(QStringLiteral("pts (A4)")), qPrintable(strInfo));
     QVERIFY2(strInfo.contains(QRegularExpression(QStringLiteral("Pages: +3\\n"))), qPrintable(strInfo));
-    QVERIFY2(strText.contains(QString::fromUtf8("Лист 3")), qPrintable(strText));
+    // Each page's foot names it and the count; the signatures close the last page.
+    const QStringList pages = strText.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), 3);
+    for (int nPage = 0; nPage < 3; ++nPage)
+        QVERIFY2(pages[nPage].contains(QString::fromUtf8("Лист %1 из 3").arg(nPage + 1)), qPrintable(pages[nPage]));
+    QVERIFY2(pages[2].contains(QString::fromUtf8("Операционист")) && pages[2].contains(QString::fromUtf8("Контролер")),
+             qPrintable(pages[2]));
+    QVERIFY(!pages[0].contains(QString::fromUtf8("Контролер")));
 }
 
 // The print dialog's printer takes the register; here it prints to a PDF file to be read back.
@@ -136,13 +150,14 @@ void CArrangeDlgRegisterTest::printDialogPrintsTheRegister() {
     CWindowFixture window;
     StartOn(window, RegisterFile().substr(0, 3 * kShortRecordLength));
     const QString strPdf = window.m_workspace.StartDir() + QStringLiteral("printed.pdf");
-    window.m_services.m_messageBoxes.Answer(EMessageAnswer::No);
     QString strDialog;
+    QString strProposed;
     window.m_services.m_dialogs.Then([&](QDialog& dlg) {
         auto* pPrintDialog = qobject_cast<QPrintDialog*>(&dlg);
         strDialog = pPrintDialog == nullptr ? QStringLiteral("not a print dialog") : QStringLiteral("print dialog");
         if (pPrintDialog == nullptr)
             return;
+        strProposed = pPrintDialog->printer()->outputFileName();
         pPrintDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
         pPrintDialog->printer()->setPageSize(QPageSize(QPageSize::Letter));
         pPrintDialog->printer()->setOutputFileName(strPdf);
@@ -151,60 +166,117 @@ void CArrangeDlgRegisterTest::printDialogPrintsTheRegister() {
     window.Action("m_actPrintRegister")->trigger();
 
     QCOMPARE(strDialog, QStringLiteral("print dialog"));
+    QCOMPARE(strProposed, window.m_workspace.PayDir() + QStringLiteral("0412.pdf"));
     const QString strText = PdfText(strPdf);
     QCOMPARE(PdfRows(strText), ListRows(window));
     QVERIFY2(strText.contains(QString::fromUtf8("Документов: 3")), qPrintable(strText));
     QVERIFY2(strText.contains(QString::fromUtf8("Сумма: 74'074.02")), qPrintable(strText));
     const QString strInfo = Poppler(QStringLiteral("pdfinfo"), {strPdf});
     QVERIFY2(strInfo.contains(QStringLiteral("(A4)")), qPrintable(strInfo));
-    QCOMPARE(window.m_services.m_transcript.Events().size(), 2);  // the question, the dialog
+    QCOMPARE(window.m_services.m_transcript.Events().size(), 1);  // the print dialog
 }
 
 void CArrangeDlgRegisterTest::cancelledWritesNothing_data() {
-    QTest::addColumn<int>("nAnswer");
-    QTest::addColumn<bool>("bChooserCancels");
-    QTest::addColumn<int>("nEvents");  // the question, then the file or print dialog
-    QTest::newRow("question cancelled") << int(EMessageAnswer::Cancel) << false << 1;
-    QTest::newRow("file chooser cancelled") << int(EMessageAnswer::Yes) << true << 2;
-    QTest::newRow("print dialog cancelled") << int(EMessageAnswer::No) << false << 3;
+    QTest::addColumn<QString>("strAction");
+    QTest::addColumn<int>("nEvents");
+    QTest::newRow("file chooser cancelled") << "m_actRegisterPdf" << 1;
+    QTest::newRow("print dialog cancelled") << "m_actPrintRegister" << 2;  // "dialog ...", "unscripted"
 }
 
 void CArrangeDlgRegisterTest::cancelledWritesNothing() {
-    QFETCH(int, nAnswer);
-    QFETCH(bool, bChooserCancels);
+    QFETCH(QString, strAction);
     QFETCH(int, nEvents);
     CWindowFixture window;
     StartOn(window, RegisterFile().substr(0, kShortRecordLength));
-    window.m_services.m_messageBoxes.Answer(static_cast<EMessageAnswer>(nAnswer));
-    if (bChooserCancels)
-        window.m_services.m_fileChooser.Cancel();
-    window.Action("m_actPrintRegister")->trigger();
+    window.m_services.m_fileChooser.Cancel();
+    window.Action(qPrintable(strAction))->trigger();
 
-    const QStringList events = window.m_services.m_transcript.Events();
-    QCOMPARE(events.size(), nEvents);  // the print dialog unscripted: "dialog ...", "unscripted"
-    QCOMPARE(events.first(), kQuestion);
+    QCOMPARE(window.m_services.m_transcript.Events().size(), nEvents);
     QCOMPARE(QDir(window.m_workspace.StartDir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
     QCOMPARE(QDir(window.m_workspace.PayDir()).entryList({QStringLiteral("*.pdf")}, QDir::Files), QStringList());
+}
+
+// The register is drawn on another thread under a progress dialog; "Отмена" there stops it and
+// leaves neither the file nor a temporary one, and an older register of that name as it was.
+void CArrangeDlgRegisterTest::progressCancelLeavesNoFile() {
+    CWindowFixture window;
+    std::string strFile;
+    for (int i = 0; i < 300; ++i)
+        strFile += RegisterFile();  // 36,000 records
+    StartOn(window, strFile);
+    const QString strPdf = window.m_workspace.PayDir() + QStringLiteral("0412.pdf");
+    window.m_workspace.Write(QStringLiteral("pay/0412.pdf"), "older register");
+    window.m_services.m_fileChooser.Choose(strPdf);
+    int nSeenAt = -1;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* pProgress = window.m_pDlg->findChild<QProgressDialog*>(QStringLiteral("m_dlgRegisterProgress"));
+        if (pProgress == nullptr || !pProgress->isVisible() || pProgress->value() <= 0)
+            return;
+        nSeenAt = pProgress->value();
+        poll.stop();
+        QTest::keyClick(pProgress, Qt::Key_Escape);
+    });
+    poll.start(10);
+    window.Action("m_actRegisterPdf")->trigger();
+
+    QVERIFY2(nSeenAt > 0 && nSeenAt < 36000, qPrintable(QString::number(nSeenAt)));
+    QCOMPARE(window.m_workspace.Read(QStringLiteral("pay/0412.pdf")), std::string("older register"));
+    QCOMPARE(QDir(window.m_workspace.PayDir()).entryList(QDir::Files),
+             QStringList({QStringLiteral("0412.out"), QStringLiteral("0412.pdf")}));
+    QCOMPARE(window.m_services.m_transcript.Events().size(), 1);  // the file chooser, no error
 }
 
 void CArrangeDlgRegisterTest::unwritablePdfIsReported() {
     CWindowFixture window;
     StartOn(window, RegisterFile().substr(0, kShortRecordLength));
-    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.m_services.m_fileChooser.Choose(window.m_workspace.StartDir() + QStringLiteral("no-such-folder/0412.pdf"));
-    window.Action("m_actPrintRegister")->trigger();
+    window.Action("m_actRegisterPdf")->trigger();
 
     const QStringList events = window.m_services.m_transcript.Events();
-    QCOMPARE(events.size(), 3);
+    QCOMPARE(events.size(), 2);
     QCOMPARE(events.last(), QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл 0412.pdf"));
     QVERIFY(!window.m_workspace.Exists(QStringLiteral("no-such-folder")));
+}
+
+// A pipe or a folder under the chosen name is not replaced by the register: it is refused as a
+// file that cannot be written, and nothing is touched.
+void CArrangeDlgRegisterTest::targetThatIsNoRegularFileIsLeftAlone_data() {
+    QTest::addColumn<QString>("strKind");
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link to a fifo") << "link";
+}
+
+void CArrangeDlgRegisterTest::targetThatIsNoRegularFileIsLeftAlone() {
+    QFETCH(QString, strKind);
+    CWindowFixture window;
+    StartOn(window, RegisterFile().substr(0, kShortRecordLength));
+    const QString strTarget = window.m_workspace.PayDir() + QStringLiteral("0412.pdf");
+    const QString strFifo = window.m_workspace.StartDir() + QStringLiteral("fifo");
+    if (strKind == "folder") {
+        QVERIFY(QDir().mkdir(strTarget));
+    } else {
+        QVERIFY(::mkfifo(QFile::encodeName(strKind == "fifo" ? strTarget : strFifo).constData(), 0600) == 0);
+        if (strKind == "link")
+            QVERIFY(QFile::link(strFifo, strTarget));
+    }
+    window.m_services.m_fileChooser.Choose(strTarget);
+    window.Action("m_actRegisterPdf")->trigger();
+
+    QCOMPARE(window.m_services.m_transcript.Events().constLast(),
+             QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл 0412.pdf"));
+    const QFileInfo target(strTarget);
+    QVERIFY(target.exists() && !target.isFile());
+    QCOMPARE(target.isSymLink(), strKind == "link");
+    QCOMPARE(QDir(window.m_workspace.PayDir()).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("0412.out"), QStringLiteral("0412.pdf")}));
 }
 
 void CArrangeDlgRegisterTest::printerThatCannotStartIsReported() {
     CWindowFixture window;
     StartOn(window, RegisterFile().substr(0, kShortRecordLength));
     const QString strPdf = window.m_workspace.StartDir() + QStringLiteral("no-such-folder/printed.pdf");
-    window.m_services.m_messageBoxes.Answer(EMessageAnswer::No);
     window.m_services.m_dialogs.Then([&](QDialog& dlg) {
         QPrinter* pPrinter = static_cast<QPrintDialog&>(dlg).printer();
         pPrinter->setOutputFormat(QPrinter::PdfFormat);
@@ -214,7 +286,7 @@ void CArrangeDlgRegisterTest::printerThatCannotStartIsReported() {
     window.Action("m_actPrintRegister")->trigger();
 
     const QStringList events = window.m_services.m_transcript.Events();
-    QCOMPARE(events.size(), 3);
+    QCOMPARE(events.size(), 2);
     QCOMPARE(events.last(), QString::fromUtf8("box Печать реестра | error | ok | Не могу напечатать реестр"));
 }
 
@@ -223,8 +295,9 @@ void CArrangeDlgRegisterTest::withoutPaymentFileNothingToPrint() {
     window.Start();
     window.m_services.m_transcript.Clear();
     window.Action("m_actPrintRegister")->trigger();
+    window.Action("m_actRegisterPdf")->trigger();
     QCOMPARE(window.m_services.m_transcript.Events(),
-             QStringList(QString::fromUtf8("box Печать реестра | information | ok | Файл отправки не загружен")));
+             QStringList(2, QString::fromUtf8("box Печать реестра | information | ok | Файл отправки не загружен")));
 }
 
 QTEST_MAIN(CArrangeDlgRegisterTest)

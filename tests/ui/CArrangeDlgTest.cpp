@@ -439,21 +439,48 @@ void CArrangeDlgTest::saveWithoutRecordsWritesNothing() {
     QCOMPARE(window.m_services.m_profile.GetInt("INI", "LastNumDocs", -1), -1);
 }
 
+// Every way out: without changes it leaves at once; with changes it asks first, and "Нет" keeps the
+// window and the arrangement. A change undone is no change; a new date is one, since no undo
+// takes it back.
 void CArrangeDlgTest::leavingWritesNothing_data() {
     QTest::addColumn<QString>("strHow");
-    QTest::newRow("Esc") << "esc";
-    QTest::newRow("close box") << "close";
-    QTest::newRow("button Отменить") << "button";
-    QTest::newRow("menu Выйти без изменений") << "menu";
+    QTest::addColumn<QString>("strChange");
+    QTest::addColumn<int>("nAnswer");
+    QTest::addColumn<bool>("bLeaves");
+    const char* const ways[][2] = {{"Esc", "esc"},
+                                   {"close box", "close"},
+                                   {"button Отменить", "button"},
+                                   {"menu Выйти без изменений", "menu"}};
+    for (const auto& [szWay, szHow] : ways) {
+        const QByteArray way(szWay);
+        QTest::newRow(way + ", unchanged") << szHow << "none" << int(EMessageAnswer::Cancel) << true;
+        QTest::newRow(way + ", deleted, Да") << szHow << "delete" << int(EMessageAnswer::Yes) << true;
+        QTest::newRow(way + ", deleted, Нет") << szHow << "delete" << int(EMessageAnswer::No) << false;
+    }
+    QTest::newRow("Esc, deletion undone") << "esc" << "undone" << int(EMessageAnswer::Cancel) << true;
+    QTest::newRow("Esc, date set, Нет") << "esc" << "date" << int(EMessageAnswer::No) << false;
+    QTest::newRow("Esc, date set, Да") << "esc" << "date" << int(EMessageAnswer::Yes) << true;
 }
 
 void CArrangeDlgTest::leavingWritesNothing() {
     QFETCH(QString, strHow);
+    QFETCH(QString, strChange);
+    QFETCH(int, nAnswer);
+    QFETCH(bool, bLeaves);
     CWindowFixture window;
     StartWithFixture(window);
-    window.DeleteRow(2, EMessageAnswer::Yes);
+    if (strChange == "delete" || strChange == "undone")
+        window.DeleteRow(2, EMessageAnswer::Yes);
+    if (strChange == "undone")
+        window.Button("m_btnUndo")->click();
+    if (strChange == "date") {
+        window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
+        window.Button("m_btnSetDate")->click();
+    }
+    const QString strOrder = Order(window);
     const std::string strIni = window.m_workspace.Read(QStringLiteral("Dolmant.ini"));
     window.m_services.m_transcript.Clear();
+    window.m_services.m_messageBoxes.Answer(static_cast<EMessageAnswer>(nAnswer));
 
     if (strHow == "esc")
         QTest::keyClick(window.m_pDlg.get(), Qt::Key_Escape);
@@ -464,9 +491,15 @@ void CArrangeDlgTest::leavingWritesNothing() {
     else
         window.Action("m_actCancel")->trigger();
 
-    QVERIFY(!window.m_pDlg->isVisible());
-    QCOMPARE(window.m_pDlg->result(), int(QDialog::Rejected));
-    QCOMPARE(window.m_services.m_transcript.Events(), QStringList());
+    const bool bChanged = strChange == "delete" || strChange == "date";
+    QCOMPARE(window.m_services.m_transcript.Events(),
+             bChanged ? QStringList{QString::fromUtf8("box arrange | question | yes-no default-no | "
+                                                      "Расстановка не сохранена. Выйти без сохранения?")}
+                      : QStringList());
+    QCOMPARE(window.m_pDlg->isVisible(), !bLeaves);
+    if (bLeaves)
+        QCOMPARE(window.m_pDlg->result(), int(QDialog::Rejected));
+    QCOMPARE(Order(window), strOrder);
     QVERIFY(!window.m_workspace.Exists(QStringLiteral("pay/0412.ban")));
     QCOMPARE(window.m_workspace.Read(QStringLiteral("Dolmant.ini")), strIni);
     QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "<none>");
@@ -526,21 +559,19 @@ void CArrangeDlgTest::controlsTextsAndTabOrder() {
     CArrangeDlg& dlg = *window.m_pDlg;
     QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Расстановка документов"));
     QVERIFY(!dlg.windowIcon().isNull());
-    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
     QVERIFY(dlg.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!dlg.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
     // In tab order, after the list.
     const QList<std::pair<const char*, const char*>> buttons = {
-        {"m_btnOK", "Сохранить"},
-        {"m_btnCancel", "Отменить"},
+        {"m_btnOK", "Со&хранить"},
+        {"m_btnCancel", "От&менить"},
         {"m_btnLoadNewFile", "&Загрузить новый файл"},
         {"m_btnUndo", "&Отменить последние действие"},
         {"m_btnCopy", "&Скопировать  документы в буфер обмена"},
         {"m_btnSettings", "&Настройки"},
         {"m_btnArrangeLast", "&Расставить, как в последний раз"},
         {"m_btnDelete", "&Удалить строку"},
-        {"m_btnSetDate", "Установить текущую дату"},
+        {"m_btnSetDate", "Установить &текущую дату"},
     };
     QStringList expectedOrder{QStringLiteral("m_list")};
     for (const auto& [szName, szText] : buttons) {
@@ -574,10 +605,30 @@ void CArrangeDlgTest::menuItems() {
         menu << strLine;
     }
     QCOMPARE(menu, (QStringList{
-                       QString::fromUtf8("Файл: Загрузить новый файл, Печать реестра..., Выйти и сохранить, Выйти без изменений"),
-                       QString::fromUtf8("Настройки"),
-                       QString::fromUtf8("Правка: Копировать, Отменить, Расставить, Установить текущую дату, Удалить строку, "
-                                         ", Найти..., Найти далее, Протокол проверки")}));
+                       QString::fromUtf8("&Файл: &Загрузить новый файл, &Реестр в файл PDF..., &Печать реестра..., "
+                                         "Выйти и &сохранить, &Выйти без изменений"),
+                       QString::fromUtf8("&Настройки"),
+                       QString::fromUtf8("&Правка: &Копировать, &Отменить, &Расставить, Установить &текущую дату, "
+                                         "&Удалить строку, , &Найти..., Найти &далее, Протокол &проверки")}));
+    // No two items of one menu, nor two items of the bar, share a mnemonic.
+    const auto mnemonics = [](const QList<QAction*>& actions) {
+        QStringList letters;
+        for (const QAction* pAction : actions) {
+            const qsizetype nAmp = pAction->text().indexOf(QLatin1Char('&'));
+            if (nAmp >= 0)
+                letters << pAction->text().mid(nAmp + 1, 1).toLower();
+        }
+        return letters;
+    };
+    const QList<QAction*> bar = window.m_pDlg->findChild<QMenuBar*>()->actions();
+    for (const QList<QAction*>& actions : {bar, bar[0]->menu()->actions(), bar[2]->menu()->actions()}) {
+        const QStringList letters = mnemonics(actions);
+        QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
+    }
+    // The shortcuts stand in the menu beside their items.
+    QCOMPARE(window.Action("m_actPrintRegister")->shortcut(), QKeySequence(QKeySequence::Print));
+    QCOMPARE(window.Action("m_actCheckReport")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+    QCOMPARE(window.Action("m_actDelete")->shortcut(), QKeySequence(QKeySequence::Delete));
 }
 
 void CArrangeDlgTest::mnemonicsRunCommands() {

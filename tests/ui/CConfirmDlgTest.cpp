@@ -32,11 +32,11 @@ void CConfirmDlgTest::textsAndButtons() {
     QCOMPARE(labels.constFirst()->text(),
              QString::fromUtf8("Вы уверены что документы сформированы для   отправки в МЦИ ?"));
     QCOMPARE(dlg.findChildren<QPushButton*>().size(), 2);
-    QVERIFY(ButtonOf(dlg, "Да")->isDefault());
-    QVERIFY(!ButtonOf(dlg, "Нет")->isDefault());
+    QVERIFY(ButtonOf(dlg, "&Да")->isDefault());
+    QVERIFY(!ButtonOf(dlg, "&Нет")->isDefault());
     // No close box, and "Да" left of "Нет".
     QVERIFY(!dlg.windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    QVERIFY(ButtonOf(dlg, "Да")->x() < ButtonOf(dlg, "Нет")->x());
+    QVERIFY(ButtonOf(dlg, "&Да")->x() < ButtonOf(dlg, "&Нет")->x());
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
 }
 
@@ -56,9 +56,9 @@ void CConfirmDlgTest::answers() {
     dlg.setResult(-1);
     dlg.show();
     if (strHow == "yes")
-        ButtonOf(dlg, "Да")->click();
+        ButtonOf(dlg, "&Да")->click();
     else if (strHow == "no")
-        ButtonOf(dlg, "Нет")->click();
+        ButtonOf(dlg, "&Нет")->click();
     else
         QTest::keyClick(&dlg, strHow == "enter" ? Qt::Key_Return : Qt::Key_Escape);
     QCOMPARE(dlg.result(), nResult);

@@ -14,16 +14,16 @@ namespace {
 
 QString FrameworkBox(const char* szText) {
     return QStringLiteral("box %1 | warning | ok | %2")
-        .arg(QCoreApplication::applicationName(), QString::fromLatin1(szText));
+        .arg(QCoreApplication::applicationName(), QString::fromUtf8(szText));
 }
 
 // The application name is known only once the test's application object exists.
 QString NotInteger() {
-    return FrameworkBox("Please enter an integer.");
+    return FrameworkBox("Введите целое число.");
 }
 
 QString OutOfRange() {
-    return FrameworkBox("Please enter an integer between 1 and 32767.");
+    return FrameworkBox("Введите целое число от 1 до 32767.");
 }
 
 const QString kOutOfBounds =
@@ -110,8 +110,8 @@ void CNumberDlgTest::controlsAndTabOrder() {
     const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
     QCOMPARE(labels.size(), 1);
     QCOMPARE(labels.constFirst()->text(), QString::fromUtf8("Введите номер для этого документа"));
-    QCOMPARE(fixture.Button("m_btnOK")->text(), QString::fromUtf8("Применить"));
-    QCOMPARE(fixture.Button("m_btnCancel")->text(), QString::fromUtf8("Отменить"));
+    QCOMPARE(fixture.Button("m_btnOK")->text(), QString::fromUtf8("&Применить"));
+    QCOMPARE(fixture.Button("m_btnCancel")->text(), QString::fromUtf8("&Отменить"));
     QVERIFY(fixture.Button("m_btnOK")->isDefault());
     QVERIFY(fixture.Button("m_btnCancel")->x() < fixture.Button("m_btnOK")->x());
     QVERIFY(fixture.Arrow(Qt::UpArrow) && fixture.Arrow(Qt::DownArrow));

@@ -19,11 +19,11 @@ public:
 
     void Then(Step step) { m_steps.push_back(std::move(step)); }
 
-    // A step that clicks the dialog's push button with the text strText.
+    // A step that clicks the dialog's push button with the text strText, its mnemonic aside.
     static Step Click(const QString& strText) {
         return [strText](QDialog& dlg) {
             for (QPushButton* pButton : dlg.findChildren<QPushButton*>()) {
-                if (pButton->text() == strText)
+                if (QString(pButton->text()).remove(QLatin1Char('&')) == strText)
                     pButton->click();
             }
         };

@@ -15,6 +15,9 @@ public:
     explicit CScriptedMessageBoxes(CTestTranscript& transcript) : m_transcript(transcript) {}
 
     void Answer(EMessageAnswer nAnswer) { m_answers.push_back(nAnswer); }
+    // The nBox-th record-check box from now (1 for the next) is answered "Остальные списком"; the
+    // others with OK.
+    void RestToReportAt(int nBox) { m_nRestToReportAt = nBox; }
     // Runs whenever a message is shown, to look at the window behind it.
     void WhileShown(std::function<void(const CMessage&)> look) { m_look = std::move(look); }
 
@@ -24,6 +27,8 @@ public:
         m_transcript.Add(Render(msg));
         if (msg.m_nButtons == EMessageButtons::Ok)
             return EMessageAnswer::Ok;
+        if (msg.m_nButtons == EMessageButtons::OkOrRestToReport)
+            return --m_nRestToReportAt == 0 ? EMessageAnswer::RestToReport : EMessageAnswer::Ok;
         if (m_answers.empty()) {
             m_transcript.Add(QStringLiteral("unanswered"));
             return EMessageAnswer::Cancel;
@@ -35,7 +40,8 @@ public:
 
     static QString Render(const CMessage& msg) {
         static const char* const kIcons[] = {"none", "error", "warning", "question", "information"};
-        static const char* const kButtons[] = {"ok", "yes-no", "yes-no-cancel"};
+        // A record check's box shows as "ok": its second button is the subject of RestToReportAt.
+        static const char* const kButtons[] = {"ok", "yes-no", "yes-no-cancel", "yes-no default-no", "ok"};
         const std::string strAppName = QCoreApplication::applicationName().toStdString();
         return QStringLiteral("box %1 | %2 | %3 | %4")
             .arg(QString::fromStdString(ShownCaption(msg, strAppName)),
@@ -48,4 +54,5 @@ private:
     CTestTranscript& m_transcript;
     std::deque<EMessageAnswer> m_answers;
     std::function<void(const CMessage&)> m_look;
+    int m_nRestToReportAt = 0;
 };

@@ -120,29 +120,33 @@ void CSettingsDlgTest::controlsAndTabOrder() {
     CSettingsDlg& dlg = fixture.Open();
     QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Настройки"));
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
-    QCOMPARE(fixture.Button("m_btnOK")->text(), QString::fromUtf8("Сохранить"));
-    QCOMPARE(fixture.Button("m_btnCancel")->text(), QString::fromUtf8("Отменить"));
+    QCOMPARE(fixture.Button("m_btnOK")->text(), QString::fromUtf8("Со&хранить"));
+    QCOMPARE(fixture.Button("m_btnCancel")->text(), QString::fromUtf8("&Отменить"));
     QVERIFY(fixture.Button("m_btnOK")->isDefault());
     QCOMPARE(dlg.focusWidget(), fixture.Button("m_btnOK"));
 
+    // Tab goes as the dialog reads: row by row from the top, left to right in a row.
     QStringList order;
-    QWidget* pWidget = fixture.Button("m_btnOK");
+    QWidget* pWidget = fixture.Edit("m_editPathOut");
     do {
         if (pWidget->focusPolicy() & Qt::TabFocus)
-            order << pWidget->objectName() + (qobject_cast<QPushButton*>(pWidget)
-                                                  ? ' ' + qobject_cast<QPushButton*>(pWidget)->text()
-                                                  : QString());
+            order << pWidget->objectName();
         pWidget = pWidget->nextInFocusChain();
-    } while (pWidget != fixture.Button("m_btnOK"));
-    const QString strFind = QString::fromUtf8(" Найти");
-    QCOMPARE(order, (QStringList{QString::fromUtf8("m_btnOK Сохранить"),
-                                 QString::fromUtf8("m_btnCancel Отменить"), "m_editPathOut",
-                                 "m_editExtFromRs", "m_editExtToKonva", "m_editPathCodVal",
-                                 "m_editPathBS20", "m_btnBrowseCodVal" + strFind,
-                                 "m_btnBrowseBS20" + strFind, "m_editSendUser", "m_checkMessagesList",
-                                 "m_editPathZAKS",
-                                 "m_btnBrowseZAKS" + strFind, "m_editPathBIK",
-                                 "m_btnBrowseBIK" + strFind}));
+    } while (pWidget != fixture.Edit("m_editPathOut"));
+    QCOMPARE(order, (QStringList{"m_editPathOut", "m_btnOK", "m_editExtFromRs", "m_btnCancel", "m_editExtToKonva",
+                                 "m_editSendUser", "m_checkMessagesList", "m_editPathCodVal", "m_btnBrowseCodVal",
+                                 "m_editPathBS20", "m_btnBrowseBS20", "m_editPathZAKS", "m_btnBrowseZAKS",
+                                 "m_editPathBIK", "m_btnBrowseBIK"}));
+
+    // Every button and the check box has a mnemonic of its own.
+    QStringList letters;
+    for (const QAbstractButton* pButton : dlg.findChildren<QAbstractButton*>()) {
+        const qsizetype nAmp = pButton->text().indexOf(QLatin1Char('&'));
+        QVERIFY2(nAmp >= 0, qPrintable(pButton->objectName()));
+        letters << pButton->text().mid(nAmp + 1, 1).toLower();
+    }
+    QCOMPARE(letters.size(), 7);
+    QCOMPARE(QSet<QString>(letters.begin(), letters.end()).size(), letters.size());
 }
 
 // Each label stands above its edit, or to its right on the same line.
@@ -463,7 +467,7 @@ void CSettingsDlgTest::checkMessagesBox() {
     CSettingsDlg& dlg = fixture.Open();
     QCheckBox* pBox = dlg.findChild<QCheckBox*>(QStringLiteral("m_checkMessagesList"));
     QVERIFY(pBox);
-    QCOMPARE(pBox->text(), QString::fromUtf8("Показывать ошибки списком"));
+    QCOMPARE(pBox->text(), QString::fromUtf8("Показывать ошибки &списком"));
     QCOMPARE(pBox->isChecked(), bShownChecked);
     if (bToggle)
         QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(4, pBox->height() / 2));

@@ -19,8 +19,10 @@ QMessageBox::Icon ToQtIcon(EMessageIcon nIcon) {
 
 // Adds one standard button under its Russian text; the translation of the standard texts varies
 // between Qt versions, the texts the operator knows do not.
-void AddButton(QMessageBox& box, QMessageBox::StandardButton nButton, const char* szText) {
-    box.addButton(nButton)->setText(QString::fromUtf8(szText));
+QPushButton* AddButton(QMessageBox& box, QMessageBox::StandardButton nButton, const char* szText) {
+    QPushButton* pButton = box.addButton(nButton);
+    pButton->setText(QString::fromUtf8(szText));
+    return pButton;
 }
 
 void AddButtons(QMessageBox& box, EMessageButtons nButtons) {
@@ -32,15 +34,28 @@ void AddButtons(QMessageBox& box, EMessageButtons nButtons) {
         AddButton(box, QMessageBox::Yes, "Да");
         AddButton(box, QMessageBox::No, "Нет");
         return;
+    case EMessageButtons::YesNoDefaultNo:
+        AddButton(box, QMessageBox::Yes, "Да");
+        box.setDefaultButton(AddButton(box, QMessageBox::No, "Нет"));
+        return;
     case EMessageButtons::YesNoCancel:
         AddButton(box, QMessageBox::Yes, "Да");
         AddButton(box, QMessageBox::No, "Нет");
         AddButton(box, QMessageBox::Cancel, "Отмена");
         return;
+    case EMessageButtons::OkOrRestToReport:
+        box.setDefaultButton(AddButton(box, QMessageBox::Ok, "OK"));
+        box.setEscapeButton(box.defaultButton());
+        // A role of its own: the box closes on it and tells it apart from OK.
+        box.addButton(QString::fromUtf8("Остальные &списком"), QMessageBox::ActionRole)
+            ->setObjectName(QStringLiteral("m_btnRestToReport"));
+        return;
     }
 }
 
-EMessageAnswer ToAnswer(int nButton) {
+EMessageAnswer ToAnswer(const QMessageBox& box, int nButton) {
+    if (box.clickedButton() != nullptr && box.clickedButton()->objectName() == QLatin1String("m_btnRestToReport"))
+        return EMessageAnswer::RestToReport;
     switch (nButton) {
     case QMessageBox::Yes: return EMessageAnswer::Yes;
     case QMessageBox::No: return EMessageAnswer::No;
@@ -60,5 +75,6 @@ EMessageAnswer CQtMessageBoxService::Show(QWidget* pOwner, const CMessage& msg) 
     box.setTextFormat(Qt::PlainText);
     box.setIcon(ToQtIcon(msg.m_nIcon));
     AddButtons(box, msg.m_nButtons);
-    return ToAnswer(box.exec());
+    const int nButton = box.exec();
+    return ToAnswer(box, nButton);
 }

@@ -5,7 +5,7 @@
 class QWidget;
 
 // The operator's answer to a message box.
-enum class EMessageAnswer { Ok, Yes, No, Cancel };
+enum class EMessageAnswer { Ok, Yes, No, Cancel, RestToReport };
 
 // Shows the messages of the main window: text, caption, icon and buttons as the message says.
 class IMessageBoxService {

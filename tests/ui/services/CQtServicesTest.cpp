@@ -26,6 +26,20 @@ void WhenModalOpen(std::function<void(TWindow&)> action, int nTries = 100) {
     });
 }
 
+QStringList ButtonTexts(const QMessageBox& box) {
+    QStringList texts;
+    for (const QAbstractButton* pButton : box.buttons())
+        texts << pButton->text();
+    return texts;
+}
+
+void ClickButton(const QMessageBox& box, const QString& strText) {
+    for (QAbstractButton* pButton : box.buttons()) {
+        if (pButton->text() == strText)
+            pButton->click();
+    }
+}
+
 }  // namespace
 
 class CQtServicesTest : public QObject {
@@ -34,6 +48,8 @@ private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("arrange")); }
     void messageBox_data();
     void messageBox();
+    void messageBoxDefaultButton_data();
+    void messageBoxDefaultButton();
     void fileChooserOpensInFolderAndMovesCurrentDirectory();
     void fileChooserTakesTypedNames_data();
     void fileChooserTakesTypedNames();
@@ -94,19 +110,14 @@ void CQtServicesTest::messageBox() {
 
     QString strSeen;
     WhenModalOpen<QMessageBox>([&](QMessageBox& box) {
-        QStringList texts;
-        for (QAbstractButton* pButton : box.buttons())
-            texts << pButton->text();
+        QStringList texts = ButtonTexts(box);
         texts.sort();
         QStringList expected = buttonTexts;
         expected.sort();
         strSeen = QStringLiteral("%1 | %2 | %3 | %4")
                       .arg(box.windowTitle(), box.text(), texts.join(','))
                       .arg(box.icon() == nShownIcon && texts == expected);
-        for (QAbstractButton* pButton : box.buttons()) {
-            if (pButton->text() == strClick)
-                pButton->click();
-        }
+        ClickButton(box, strClick);
     });
     CQtMessageBoxService service;
     const CMessage msg{"Строка\nвторая", strCaption.toStdString(), static_cast<EMessageIcon>(nIcon),
@@ -116,6 +127,46 @@ void CQtServicesTest::messageBox() {
     QStringList sorted = buttonTexts;
     sorted.sort();
     QCOMPARE(strSeen, QStringLiteral("%1 | Строка\nвторая | %2 | 1").arg(strShownCaption, sorted.join(',')));
+    QCOMPARE(int(nGot), nAnswer);
+}
+
+// The safe answer of a question about losing work is the default, and Enter gives it; a record
+// check's box defaults to OK and tells its second button apart.
+void CQtServicesTest::messageBoxDefaultButton_data() {
+    QTest::addColumn<int>("nButtons");
+    QTest::addColumn<QString>("strClick");  // empty: Enter
+    QTest::addColumn<QString>("strDefault");
+    QTest::addColumn<QStringList>("buttonTexts");
+    QTest::addColumn<int>("nAnswer");
+    QTest::newRow("leaving, Enter") << int(EMessageButtons::YesNoDefaultNo) << "" << "Нет"
+                                    << QStringList{"Да", "Нет"} << int(EMessageAnswer::No);
+    QTest::newRow("leaving, Да") << int(EMessageButtons::YesNoDefaultNo) << "Да" << "Нет"
+                                 << QStringList{"Да", "Нет"} << int(EMessageAnswer::Yes);
+    QTest::newRow("check, Enter") << int(EMessageButtons::OkOrRestToReport) << "" << "OK"
+                                  << QStringList{"OK", "Остальные &списком"} << int(EMessageAnswer::Ok);
+    QTest::newRow("check, rest to the report")
+        << int(EMessageButtons::OkOrRestToReport) << "Остальные &списком" << "OK"
+        << QStringList{"OK", "Остальные &списком"} << int(EMessageAnswer::RestToReport);
+}
+
+void CQtServicesTest::messageBoxDefaultButton() {
+    QFETCH(int, nButtons);
+    QFETCH(QString, strClick);
+    QFETCH(QString, strDefault);
+    QFETCH(QStringList, buttonTexts);
+    QFETCH(int, nAnswer);
+    QString strSeen;
+    WhenModalOpen<QMessageBox>([&](QMessageBox& box) {
+        strSeen = ButtonTexts(box).join(',') + " | " + (box.defaultButton() ? box.defaultButton()->text() : QString());
+        if (strClick.isEmpty())
+            QTest::keyClick(&box, Qt::Key_Return);
+        else
+            ClickButton(box, strClick);
+    });
+    CQtMessageBoxService service;
+    const EMessageAnswer nGot = service.Show(
+        nullptr, CMessage{"Текст", "", EMessageIcon::Question, static_cast<EMessageButtons>(nButtons)});
+    QCOMPARE(strSeen, buttonTexts.join(',') + " | " + strDefault);
     QCOMPARE(int(nGot), nAnswer);
 }
 
