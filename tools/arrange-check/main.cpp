@@ -8,8 +8,7 @@
 // the file cannot be opened or the arguments are wrong.
 #include "arrange/CDocumentSummary.h"
 #include "session/CArrangeSession.h"
-#include "session/CFileReadAhead.h"
-#include "session/CRecordStream.h"
+#include "session/CRecordLoad.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CCodePage866.h"
 
@@ -21,16 +20,12 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr const char* kAppName = "arrange";
-
-struct CNumberedMessage {
-    CMessage m_msg;
-    int m_nLine;
-};
 
 const char* IconName(EMessageIcon icon) {
     switch (icon) {
@@ -52,35 +47,40 @@ std::string TerminalText(const std::string& strText) {
     return out;
 }
 
-void PrintMessage(const CNumberedMessage& message) {
+void PrintMessage(const CLineMessage& message) {
     if (message.m_nLine > 0) {
         std::cout << "Строка " << message.m_nLine << ": ";
     }
     std::cout << "[" << ShownCaption(message.m_msg, kAppName) << "] " << TerminalText(message.m_msg.m_strText) << "\n";
 }
 
-// The file's own messages: the unterminated last line, if any.
-std::vector<CNumberedMessage> FileMessages(const std::optional<CArrangeSession::CLineMessage>& unterminated) {
-    std::vector<CNumberedMessage> messages;
-    if (unterminated) {
-        messages.push_back({unterminated->m_msg, unterminated->m_nLine});
-    }
-    return messages;
-}
+// The start-up messages come first, once, and only when the file is read: a file that cannot be
+// opened leaves standard output empty.
+class CTextReport {
+public:
+    explicit CTextReport(std::vector<CLineMessage> startup) : m_vStartup(std::move(startup)) {}
 
-void PrintText(const std::vector<CNumberedMessage>& startup, const CArrangeSession::CFileCheck& check) {
-    for (const CNumberedMessage& message : startup) {
-        PrintMessage(message);
+    void Print(const CMessage& msg, int nLine) {
+        PrintStartup();
+        PrintMessage({nLine, msg});
     }
-    const CRunCheck& run = check.m_run;
-    for (const CArrangeSession::CLineMessage& message : run.m_vMessages) {
-        PrintMessage({message.m_msg, message.m_nLine});
+
+    void PrintSummary(const CFileCheck& check) {
+        PrintStartup();
+        std::cout << SummaryText(static_cast<int>(check.m_nRecords), static_cast<int>(check.m_nFailed), check.m_total)
+                  << "\n";
     }
-    for (const CNumberedMessage& message : FileMessages(check.m_unterminatedLine)) {
-        PrintMessage(message);
+
+private:
+    void PrintStartup() {
+        for (const CLineMessage& message : m_vStartup) {
+            PrintMessage(message);
+        }
+        m_vStartup.clear();
     }
-    std::cout << SummaryText(static_cast<int>(run.m_nRecords), static_cast<int>(run.m_nFailed), run.m_total) << "\n";
-}
+
+    std::vector<CLineMessage> m_vStartup;
+};
 
 nlohmann::ordered_json MessageJson(const CMessage& msg) {
     return {{"caption", ShownCaption(msg, kAppName)}, {"text", msg.m_strText}, {"icon", IconName(msg.m_nIcon)}};
@@ -112,8 +112,8 @@ void WriteJsonArray(const char* szKey, const std::vector<nlohmann::ordered_json>
 }
 
 nlohmann::ordered_json RecordJson(const CDocumentSet& documents, int nRow,
-                                  std::vector<CArrangeSession::CLineMessage>::const_iterator& next,
-                                  std::vector<CArrangeSession::CLineMessage>::const_iterator end) {
+                                  std::vector<CLineMessage>::const_iterator& next,
+                                  std::vector<CLineMessage>::const_iterator end) {
     const int nLine = static_cast<int>(documents.RowNumber(nRow));
     nlohmann::ordered_json columns = nlohmann::ordered_json::array();
     for (int c = 0; c < static_cast<int>(EDocumentColumn::Count); ++c) {
@@ -132,9 +132,9 @@ nlohmann::ordered_json RecordJson(const CDocumentSet& documents, int nRow,
 
 // Each record is made and written on its own, so the output costs the same memory for any number
 // of records.
-void PrintJson(const std::vector<CNumberedMessage>& startup, const CArrangeSession& session) {
+void PrintJson(const std::vector<CLineMessage>& startup, const CArrangeSession& session) {
     std::vector<nlohmann::ordered_json> startupJson;
-    for (const CNumberedMessage& message : startup) {
+    for (const CLineMessage& message : startup) {
         startupJson.push_back(MessageJson(message.m_msg));
     }
     std::cout << "{\n";
@@ -148,9 +148,9 @@ void PrintJson(const std::vector<CNumberedMessage>& startup, const CArrangeSessi
     }
     std::cout << (documents.RowCount() == 0 ? "]" : "\n  ]") << ",\n";
     std::vector<nlohmann::ordered_json> fileJson;
-    for (const CNumberedMessage& message : FileMessages(session.UnterminatedLine())) {
-        nlohmann::ordered_json json = {{"line", message.m_nLine}};
-        json.update(MessageJson(message.m_msg));
+    if (const std::optional<CLineMessage>& unterminated = session.UnterminatedLine()) {
+        nlohmann::ordered_json json = {{"line", unterminated->m_nLine}};
+        json.update(MessageJson(unterminated->m_msg));
         fileJson.push_back(std::move(json));
     }
     WriteJsonArray("file", fileJson);
@@ -187,16 +187,10 @@ int main(int argc, char** argv) {
         return Usage();
     }
     const std::string strPath = argv[argc - 1];
-    // JSON shows every record, so the payment file is loaded, read while the settings and the
-    // directories load; the text needs only the checks, made as the file streams past, its first
-    // runs read meanwhile.
-    std::optional<CFileReadAhead> file;
-    std::optional<CRecordStream> stream;
-    if (bJson) {
-        file.emplace(strPath);
-    } else {
-        stream.emplace(strPath);
-    }
+    // JSON shows every record, so the payment file is loaded and kept; the text needs only the
+    // checks, made as the file streams past. Either is read from now on, while the settings and
+    // the directories load.
+    CRecordLoad load(strPath, bJson ? ERecordKeeping::Keep : ERecordKeeping::Stream);
 
     std::error_code error;
     std::string strStartDir = std::filesystem::current_path(error).string();
@@ -205,9 +199,9 @@ int main(int argc, char** argv) {
     }
     CMemoryProfileStore profile;
     CArrangeSession session(profile);
-    std::vector<CNumberedMessage> startup;
-    const auto toStartup = [&startup](const CMessage& msg, int nLine) { startup.push_back({msg, nLine}); };
-    // The record messages come with the result; only a failure to open comes without a line.
+    std::vector<CLineMessage> startup;
+    const auto toStartup = [&startup](const CMessage& msg, int nLine) { startup.push_back({nLine, msg}); };
+    // The record messages come by their own way; only a failure to open comes without a line.
     std::optional<CMessage> failure;
     const auto onCheck = [&failure](const CMessage& msg, int nLine) {
         if (nLine == 0) {
@@ -218,16 +212,18 @@ int main(int argc, char** argv) {
     session.WarnEmptyPaths(toStartup);
     session.LoadDirectories(toStartup);
     if (bJson) {
-        if (!session.CheckFile(*file, onCheck)) {
+        if (!session.CheckFile(load, onCheck)) {
             CannotCheck(failure);
         }
         PrintJson(startup, session);
         Exit(MarkedCount(session.Documents()) > 0 || session.UnterminatedLine() ? 1 : 0);
     }
-    const std::optional<CArrangeSession::CFileCheck> check = session.CheckFileOnly(*stream, onCheck);
+    CTextReport report(std::move(startup));
+    const auto print = [&report](const CMessage& msg, int nLine) { report.Print(msg, nLine); };
+    const std::optional<CFileCheck> check = session.CheckFileOnly(load, print, onCheck);
     if (!check) {
         CannotCheck(failure);
     }
-    PrintText(startup, *check);
-    Exit(check->m_run.m_nFailed > 0 || check->m_unterminatedLine ? 1 : 0);
+    report.PrintSummary(*check);
+    Exit(check->m_nFailed > 0 || check->m_bUnterminated ? 1 : 0);
 }
