@@ -37,7 +37,7 @@ public:
     // (the messages of the runs before it have been given, check says nothing). Call it once.
     EReadResult Check(const CRecordChecks& checks, const LineMessageSink& onMessage, CFileCheck& check);
     // The records checked, with the bytes after the last whole record, once Check has read them
-    // all; a streamed load gives none.
+    // all; a streamed load gives no record.
     CLoadedRecords TakeRecords();
 
     struct CState;
