@@ -19,9 +19,9 @@
 
 namespace {
 
-// Runs taken ahead of the first whose messages are still to come: a thread waits rather than take
-// more, so that a slow run holds back the findings of no more than these.
-constexpr std::size_t kMostRunsAhead = 4;
+// Runs taken and not yet given, one for each thread: a thread whose run is done waits for the
+// other's before it takes another, so that findings wait for their turn no more than a run's worth.
+constexpr std::size_t kMostRunsAhead = 2;
 // How far before the end of what is read a run's cut is looked for.
 constexpr std::size_t kCutSearch = 4096;
 
@@ -39,7 +39,7 @@ struct CRunResult {
     std::size_t m_nRecords = 0;
     std::size_t m_nFailed = 0;
     CAmountTotal m_total;
-    std::vector<std::pair<std::size_t, std::vector<CCheckFinding>>> m_vFindings;  // by record in the run
+    std::vector<std::pair<std::size_t, CCheckFinding>> m_vFindings;  // with the record's index in the run
     std::vector<std::size_t> m_vEnds;
     std::vector<std::uint8_t> m_vFailed;
 };
@@ -77,9 +77,9 @@ CRunResult CheckRun(const CRecordChecks& checks, const CRun& run, bool bKeep) {
             result.m_vEnds.push_back(run.m_nStart + walk.Consumed());
             result.m_vFailed.push_back(findings.empty() ? 0 : 1);
         }
-        if (!findings.empty()) {
-            ++result.m_nFailed;
-            result.m_vFindings.emplace_back(result.m_nRecords, std::move(findings));
+        result.m_nFailed += findings.empty() ? 0 : 1;
+        for (CCheckFinding& finding : findings) {
+            result.m_vFindings.emplace_back(result.m_nRecords, std::move(finding));
         }
         ++result.m_nRecords;
     }
@@ -137,6 +137,11 @@ struct CRecordLoad::CState {
     // left out of their first record.
     std::string_view m_leftOver;
     std::size_t m_nLeftOut = 0;
+
+    // Each thread's buffer for a streamed file; they last as long as the load, since the bytes left
+    // over after a thread's last run lie in its buffer.
+    CByteBlock m_callerBuffer;
+    CByteBlock m_secondBuffer;
 
     // Written by the one emitting thread.
     CFileCheck m_check;
@@ -292,11 +297,9 @@ void CRecordLoad::CState::Done(std::size_t nSequence, CRunResult result) {
 }
 
 void CRecordLoad::CState::Emit(const CRunResult& result) {
-    for (const auto& [nRecord, findings] : result.m_vFindings) {
+    for (const auto& [nRecord, finding] : result.m_vFindings) {
         const int nLine = static_cast<int>(m_check.m_nRecords + nRecord + 1);
-        for (const CCheckFinding& finding : findings) {
-            (*m_pOnMessage)(FindingMessage(finding, nLine), nLine);
-        }
+        (*m_pOnMessage)(FindingMessage(finding, nLine), nLine);
     }
     if (m_bKeep) {
         m_records.m_vStarts.insert(m_records.m_vStarts.end(), result.m_vEnds.begin(), result.m_vEnds.end());
@@ -311,7 +314,7 @@ void CRecordLoad::CState::Emit(const CRunResult& result) {
 // caller's thread; nothing more once the load is let go unchecked. A kept file is read on without
 // taking a run, so that its block may still grow.
 void CRecordLoad::CState::Second() {
-    CByteBlock buffer;
+    CByteBlock& buffer = m_secondBuffer;
     std::optional<CRun> run;
     std::unique_lock<std::mutex> lock(m_mutex);
     if (!m_bKeep) {
@@ -365,7 +368,7 @@ EReadResult CRecordLoad::Check(const CRecordChecks& checks, const LineMessageSin
     if (!state.m_file.IsOpen()) {
         return EReadResult::OpenFailed;
     }
-    CByteBlock buffer;
+    CByteBlock& buffer = state.m_callerBuffer;
     std::optional<CRun> run;
     {
         std::unique_lock<std::mutex> lock(state.m_mutex);

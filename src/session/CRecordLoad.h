@@ -15,7 +15,7 @@
 enum class ERecordKeeping { Keep, Stream };
 
 // What a load reads at once: small against a big file, large against a call and a lock.
-constexpr std::size_t kRunBytes = std::size_t{1} << 20;
+constexpr std::size_t kRunBytes = std::size_t{256} << 10;
 
 // A regular file read and checked in runs of whole records, on the calling thread and a second
 // one: each takes the next run, reads it if it is not read yet, checks it and hands its findings
