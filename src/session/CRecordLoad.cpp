@@ -22,6 +22,9 @@ namespace {
 // Runs taken and not yet given, one for each thread: a thread whose run is done waits for the
 // other's before it takes another, so that findings wait for their turn no more than a run's worth.
 constexpr std::size_t kMostRunsAhead = 2;
+// A file of no more runs than these is read and checked on the caller's thread alone: starting a
+// second thread and waking its core costs more than it saves there.
+constexpr std::size_t kRunsForTwoThreads = 4;
 // How far before the end of what is read a run's cut is looked for.
 constexpr std::size_t kCutSearch = 4096;
 
@@ -339,7 +342,7 @@ void CRecordLoad::CState::Second() {
 
 CRecordLoad::CRecordLoad(std::string strPath, ERecordKeeping keeping, std::size_t nRunBytes)
     : m_pState(std::make_unique<CState>(std::move(strPath), keeping, nRunBytes)) {
-    if (m_pState->m_file.IsOpen() && m_pState->m_file.SizeAtOpen() > m_pState->m_nRunBytes) {
+    if (m_pState->m_file.IsOpen() && m_pState->m_file.SizeAtOpen() > kRunsForTwoThreads * m_pState->m_nRunBytes) {
         try {
             m_pState->m_second = std::thread([this] { m_pState->Second(); });
         } catch (const std::system_error&) {

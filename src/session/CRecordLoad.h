@@ -20,7 +20,7 @@ constexpr std::size_t kRunBytes = std::size_t{256} << 10;
 // A regular file read and checked in runs of whole records, on the calling thread and a second
 // one: each takes the next run, reads it if it is not read yet, checks it and hands its findings
 // on; the messages are made in file order as each run's turn comes, with their line numbers. The
-// second thread starts when the load is made, for a file of more than a run, and reads ahead
+// second thread starts when the load is made, for a file of more than a few runs, and reads ahead
 // while the caller still gets the checks ready: a kept file as far as it goes, a streamed one its
 // first run.
 class CRecordLoad {
