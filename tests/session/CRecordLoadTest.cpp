@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,6 +190,29 @@ TEST_F(RecordLoadTest, FileStreamedInRunsGivesWhatOneScanGives) {
             ExpectCounts(whole, strFile, strWhere);
         }
     }
+}
+
+// A streamed run's messages come as soon as the runs before it are done, not once the file is
+// read: a record added to the file when the first message comes is read, checked and counted.
+TEST_F(RecordLoadTest, StreamedMessagesComeBeforeTheFileIsRead) {
+    std::string strFile = "short\r\n";
+    for (int i = 0; i < 60; ++i) {
+        strFile += Record(static_cast<char>('a' + i % 26), std::to_string(i));
+    }
+    CTempFolder::Write(m_strPath, strFile);
+    CRecordLoad load(m_strPath, ERecordKeeping::Stream, 300);
+    std::vector<int> lines;
+    const auto appendOnFirst = [&](const CMessage&, int nLine) {
+        if (lines.empty()) {
+            std::ofstream(m_strPath, std::ios::binary | std::ios::app) << "added\r\n";
+        }
+        lines.push_back(nLine);
+    };
+    CFileCheck check;
+    ASSERT_EQ(load.Check(m_checks, appendOnFirst, check), EReadResult::Read);
+    EXPECT_EQ(lines, (std::vector<int>{1, 62}));
+    EXPECT_EQ(check.m_nRecords, 62u);
+    EXPECT_EQ(check.m_nFailed, 2u);
 }
 
 // Only a regular file is loaded: anything else fails at once, without waiting for a writer.
