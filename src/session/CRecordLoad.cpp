@@ -107,6 +107,7 @@ struct CRecordLoad::CState {
     std::optional<CRun> NextStreamed(CByteBlock& buffer);
     void ReadKept(std::unique_lock<std::mutex>& lock);
     void Read(CByteBlock& buffer, std::size_t nMost);
+    void MakeRoom(CByteBlock& buffer, std::size_t nBytes);
     void TakeLeftOver(CByteBlock& buffer);
     void LeaveOutLongRecord(CByteBlock& buffer);
     void CheckRuns(CByteBlock& buffer, std::optional<CRun> run);
@@ -210,8 +211,9 @@ void CRecordLoad::CState::Read(CByteBlock& buffer, std::size_t nMost) {
 // The bytes left over go first into buffer, then a run's worth is read after them.
 std::optional<CRun> CRecordLoad::CState::NextStreamed(CByteBlock& buffer) {
     TakeLeftOver(buffer);
+    std::size_t nGoal = buffer.Size() + m_nRunBytes;
     while (!m_bFailed) {
-        if (m_bEnd || buffer.SpareSize() == 0) {
+        if (m_bEnd || buffer.Size() >= nGoal) {
             const std::size_t nCut = CutPoint(buffer.View());
             m_leftOver = buffer.View().substr(nCut);
             if (nCut != 0) {
@@ -221,11 +223,20 @@ std::optional<CRun> CRecordLoad::CState::NextStreamed(CByteBlock& buffer) {
                 return std::nullopt;
             }
             LeaveOutLongRecord(buffer);
-            buffer.Reserve(buffer.Size() + m_nRunBytes);
+            nGoal = buffer.Size() + m_nRunBytes;
+            MakeRoom(buffer, nGoal);
         }
-        Read(buffer, buffer.SpareSize());
+        Read(buffer, nGoal - buffer.Size());
     }
     return std::nullopt;
+}
+
+// A buffer grows to twice what is asked, so that the bytes left over after a run seldom make it
+// grow again: each new block costs its pages afresh.
+void CRecordLoad::CState::MakeRoom(CByteBlock& buffer, std::size_t nBytes) {
+    if (buffer.Size() + buffer.SpareSize() < nBytes) {
+        buffer.Reserve(2 * nBytes);
+    }
 }
 
 // Puts the bytes left over at the start of buffer, with room for a run after them. They may lie
@@ -236,13 +247,13 @@ void CRecordLoad::CState::TakeLeftOver(CByteBlock& buffer) {
     const bool bInBuffer = !before(leftOver.data(), buffer.Data()) && before(leftOver.data(), buffer.Data() + buffer.Size());
     buffer.Clear();
     if (!bInBuffer) {
-        buffer.Reserve(leftOver.size() + m_nRunBytes);
+        MakeRoom(buffer, leftOver.size() + m_nRunBytes);
     }
     if (!leftOver.empty()) {
         std::memmove(buffer.Data(), leftOver.data(), leftOver.size());
         buffer.Commit(leftOver.size());
     }
-    buffer.Reserve(leftOver.size() + m_nRunBytes);
+    MakeRoom(buffer, leftOver.size() + m_nRunBytes);
 }
 
 // A record that fills the buffer keeps only the head the checks read, its other bytes counted: a
