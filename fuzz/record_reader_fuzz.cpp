@@ -1,6 +1,6 @@
-// The payment file reader on any bytes, both from memory and from a file, and the record checks on
-// every line it gives, against directories cut from the sample workspace's, with both kinds of
-// lookup.
+// The plain line reader that the tests compare the loads with, on any bytes, both from memory and
+// from a file, and the record checks on every line it gives, against directories cut from the
+// sample workspace's, with both kinds of lookup.
 #include "CSampleDirectories.h"
 #include "FuzzCheck.h"
 
