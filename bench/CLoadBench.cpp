@@ -2,9 +2,9 @@
 #include "CBenchWorkspace.h"
 
 #include "session/CArrangeSession.h"
+#include "session/CRecordLoad.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CRecordChecks.h"
-#include "records/CRecordReader.h"
 #include "records/CRecordWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -70,17 +70,11 @@ void ReadAndCheckSmall(benchmark::State& state) {
     const CRecordChecks checks(session.Directories(), false, false, lookup);
     const std::string strFile = SmallPaymentFile().string();
     for (auto _ : state) {
-        std::FILE* pFile = std::fopen(strFile.c_str(), "rb");
-        CRecordReader reader(pFile);
-        std::string strLine;
-        int nLine = 0;
         std::size_t nMessages = 0;
-        while (reader.ReadRecord(strLine) == CRecordReader::EStatus::Record) {
-            nMessages += checks.Check(strLine, ++nLine).size();
-        }
-        std::fclose(pFile);
-        if (nMessages != 0 || nLine != 2000) {
-            state.SkipWithError(("the small file did not check clean: " + std::to_string(nMessages) + " messages, " + std::to_string(nLine) + " lines").c_str());
+        CFileCheck check;
+        CRecordLoad(strFile, ERecordKeeping::Stream).Check(checks, [&nMessages](const CMessage&, int) { ++nMessages; }, check);
+        if (nMessages != 0 || check.m_nRecords != 2000) {
+            state.SkipWithError(("the small file did not check clean: " + std::to_string(nMessages) + " messages, " + std::to_string(check.m_nRecords) + " lines").c_str());
         }
     }
     state.SetLabel(lookup == ELookup::Indexed ? "indexed" : "scan");

@@ -1,8 +1,9 @@
 // The whole arrange-check process, start to exit, beside cat of the same six files (the payment
 // file, the four directories and Dolmant.ini), run in turn and compared by medians; the growth of
 // its cost with the records and with the closed-account lines; its peak memory in text and JSON
-// mode; and its cost with the system's C++ run-time against the same program with that run-time
-// linked in. Runs are whole processes timed from outside, so start-up, loading and exit all count.
+// mode, and in text mode on a line without end and on a file whose every record fails; and its
+// cost with the system's C++ run-time against the same program with that run-time linked in. Runs
+// are whole processes timed from outside, so start-up, loading and exit all count.
 //
 //   process_bench [ARRANGE_CHECK]
 #include "CBenchWorkspace.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,34 @@ void PeakMemory(const std::string& strCheck) {
     }
 }
 
+// A file of nCount copies of strPiece, written once, a piece at a time.
+fs::path RepeatedFile(const fs::path& path, const std::string& strPiece, std::size_t nCount) {
+    if (fs::exists(path) && fs::file_size(path) == strPiece.size() * nCount) {
+        return path;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    for (std::size_t i = 0; i < nCount; ++i) {
+        file.write(strPiece.data(), static_cast<std::streamsize>(strPiece.size()));
+    }
+    return path;
+}
+
+// The text mode's peak memory on the inputs that once made it grow with the file: one line of
+// 256 MiB without a line end, and a million records that all fail a check.
+void PeakMemoryOnHostileFiles(const std::string& strCheck) {
+    const fs::path dir = SizedWorkspace(1000, 1000);
+    const std::string strLong = RepeatedFile(dir / "no-line-end.out", std::string(4096, 'x'), 65536).filename();
+    const std::string strFailing = RepeatedFile(dir / "all-failing.out", "short\r\n", 1000000).filename();
+    for (const std::string& strFile : {strLong, strFailing}) {
+        long nPeakKb = 0;
+        for (int i = 0; i < 3; ++i) {
+            nPeakKb = std::max(nPeakKb, Run(dir, {strCheck, strFile}).m_nPeakKb);
+        }
+        std::printf("peak memory, text mode, %s (%.1f MiB): %.1f MiB\n", strFile.c_str(), Mib(fs::file_size(dir / strFile)),
+                    static_cast<double>(nPeakKb) / 1024.0);
+    }
+}
+
 }  // namespace
 
 // An arrange-check program given as the argument is measured instead of the one built here: an
@@ -148,5 +178,6 @@ int main(int argc, char** argv) {
     Growth(strCheck, "records", {{1000, kClosedLines}, {65535, kClosedLines}, {262144, kClosedLines}, {1048576, kClosedLines}}, true);
     Growth(strCheck, "closed-account lines", {{1000, 1000}, {1000, 100000}, {1000, 1000000}}, false);
     PeakMemory(strCheck);
+    PeakMemoryOnHostileFiles(strCheck);
     return 0;
 }

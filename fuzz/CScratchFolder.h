@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-// A folder of the fuzzing process's own for the files a target writes and reads back; it goes
-// when the process ends normally (a crash leaves it, beside the reproducer).
+// A folder of the fuzzing process's own for the files a target writes and reads back, in memory
+// where it can be; it goes when the process ends normally (a crash leaves it, beside the
+// reproducer).
 class CScratchFolder {
 public:
     static const std::filesystem::path& Path() {
@@ -27,11 +28,17 @@ public:
     }
 
 private:
+    // In memory where the system has a memory file system: a target whose writes are flushed to
+    // the disk each time (the settings file's) would otherwise wait milliseconds for every input.
     static std::filesystem::path Make() {
-        const std::filesystem::path folder =
-            std::filesystem::temp_directory_path() / ("arrange-fuzz." + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        return folder;
+        const std::string strName = "arrange-fuzz." + std::to_string(::getpid());
+        std::error_code error;
+        for (const std::filesystem::path& base : {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path()}) {
+            if (std::filesystem::create_directories(base / strName, error)) {
+                return base / strName;
+            }
+        }
+        return std::filesystem::temp_directory_path() / strName;
     }
 
     static void Remove() {

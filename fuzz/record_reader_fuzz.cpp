@@ -1,12 +1,14 @@
-// The payment file reader on any bytes, both from memory and from a file, and the record checks on
-// every line it gives, against directories cut from the sample workspace's, with both kinds of
-// lookup.
+// The plain line reader that the tests compare the loads with, on any bytes, both from memory and
+// from a file, and the record checks on every line it gives, against directories cut from the
+// sample workspace's, with both kinds of lookup.
+#include "CSampleDirectories.h"
 #include "FuzzCheck.h"
 
 #include "directories/CDirectories.h"
 #include "records/CRecordChecks.h"
 #include "records/CRecordLayout.h"
-#include "records/CRecordReader.h"
+#include "support/CCheckMessages.h"
+#include "support/CRecordReader.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -23,27 +25,6 @@
 #include <vector>
 
 namespace {
-
-std::string ReadFile(const std::string& strPath) {
-    std::ifstream file(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// The first lines of a directory file and every line that names a BIC of the sample file: the
-// sample's records find their entries, and the scans stay short enough for many runs a second.
-std::string SampleLines(const std::string& strBytes, const std::vector<std::string>& bics) {
-    constexpr std::size_t kFirstLines = 32;
-    std::string strKept;
-    std::istringstream lines(strBytes);
-    std::string strLine;
-    for (std::size_t n = 0; std::getline(lines, strLine); ++n) {
-        const bool bSampleBic = std::find(bics.begin(), bics.end(), strLine.substr(0, 9)) != bics.end();
-        if (n < kFirstLines || bSampleBic) {
-            strKept += strLine + "\n";
-        }
-    }
-    return strKept;
-}
 
 // The directories that every record is checked against, cut from the sample workspace's.
 CDirectories& SampleDirectories() {
@@ -175,8 +156,8 @@ bool IsValidUtf8(std::string_view text) {
 void CheckRecord(std::string_view record, int nLine) {
     const CRecordChecks indexed(SampleDirectories(), false, false, ELookup::Indexed);
     const CRecordChecks scanning(SampleDirectories(), false, false, ELookup::Scan);
-    const std::vector<CMessage> messages = indexed.Check(record, nLine);
-    FUZZ_CHECK(messages == scanning.Check(record, nLine));
+    const std::vector<CMessage> messages = CheckMessages(indexed, record, nLine);
+    FUZZ_CHECK(messages == CheckMessages(scanning, record, nLine));
     const std::string strLineTail = "№ " + std::to_string(nLine);
     for (const CMessage& message : messages) {
         FUZZ_CHECK(IsValidUtf8(message.m_strText));
@@ -186,7 +167,7 @@ void CheckRecord(std::string_view record, int nLine) {
     // those of the full run, in the same order.
     const CDirectories none;
     auto itFull = messages.begin();
-    for (const CMessage& message : CRecordChecks(none, true, true).Check(record, nLine)) {
+    for (const CMessage& message : CheckMessages(CRecordChecks(none, true, true), record, nLine)) {
         itFull = std::find(itFull, messages.end(), message);
         FUZZ_CHECK(itFull != messages.end());
         ++itFull;
@@ -196,19 +177,8 @@ void CheckRecord(std::string_view record, int nLine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*pArgc*/, char*** /*pArgv*/) {
-    const std::string strDir = ARRANGE_FUZZ_WORKSPACE;
-    const std::string strSample = ReadFile(strDir + "/0412.out");
-    FUZZ_CHECK(!strSample.empty());
-    std::vector<std::string> bics;
-    CRecordReader reader(strSample);
-    for (const std::string& strRecord : ReadAll(reader)) {
-        bics.emplace_back(FieldText(strRecord, EField::PayeeBic));
-    }
-    CDirectories& directories = SampleDirectories();
-    directories.LoadFromBytes(EDirectory::CurrencyCodes, ReadFile(strDir + "/nsi/CODVAL.NSI"));
-    directories.LoadFromBytes(EDirectory::BalanceAccounts, ReadFile(strDir + "/nsi/BS20.NSI"));
-    directories.LoadFromBytes(EDirectory::ClosedAccounts, SampleLines(ReadFile(strDir + "/nsi/ZAKS20.NSI"), bics));
-    directories.LoadFromBytes(EDirectory::BicDirectory, SampleLines(ReadFile(strDir + "/nsi/BIC20.NSI"), bics));
+    CSampleDirectories::Load(SampleDirectories(), ARRANGE_FUZZ_WORKSPACE);
+    FUZZ_CHECK(SampleDirectories().EntryCount(EDirectory::BicDirectory) > 0);
     return 0;
 }
 

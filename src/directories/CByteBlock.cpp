@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <optional>
 
@@ -20,8 +19,6 @@ namespace {
 // on a virtual machine is most of the cost of reading it. Below that the waste would outweigh it.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 constexpr std::size_t kHugePageFrom = std::size_t{256} << 10;
-// What a read taken up as it comes reads at once: small against a big file, large against a call.
-constexpr std::size_t kReadPiece = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -101,25 +98,19 @@ std::optional<std::size_t> CRegularFile::Read(char* pInto, std::size_t nMost) {
     }
 }
 
-EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block) {
-    return ReadRegularFile(strPath, block, nullptr);
-}
-
 // The block is sized from fstat once; one byte more lets the read that finds the end see room.
 // A file that grows meanwhile is read on to its end all the same.
-EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block,
-                            const std::function<void(const CByteBlock&)>& onRead) {
+EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block) {
     CRegularFile file(strPath);
     if (!file.IsOpen()) {
         return EReadResult::OpenFailed;
     }
     block.Reserve(block.Size() + file.SizeAtOpen() + 1);
-    const std::size_t nMostAtOnce = onRead ? kReadPiece : std::numeric_limits<std::size_t>::max();
     for (;;) {
         if (block.SpareSize() == 0) {
             block.Reserve(2 * block.Size());
         }
-        const std::optional<std::size_t> nRead = file.Read(block.Spare(), std::min(block.SpareSize(), nMostAtOnce));
+        const std::optional<std::size_t> nRead = file.Read(block.Spare(), block.SpareSize());
         if (!nRead) {
             return EReadResult::ReadFailed;
         }
@@ -127,8 +118,5 @@ EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block,
             return EReadResult::Read;
         }
         block.Commit(*nRead);
-        if (onRead) {
-            onRead(block);
-        }
     }
 }

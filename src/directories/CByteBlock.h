@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -87,7 +86,3 @@ private:
 // read failed part way; the bytes read before it stay in the block. The bytes are a snapshot: a
 // later change of the file on disk never shows through.
 EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block);
-// The same, read a few megabytes at a time, onRead called with the block after each read, so that
-// another thread can take up the bytes as they come.
-EReadResult ReadRegularFile(const std::string& strPath, CByteBlock& block,
-                            const std::function<void(const CByteBlock&)>& onRead);

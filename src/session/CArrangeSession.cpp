@@ -1,10 +1,8 @@
 #include "session/CArrangeSession.h"
 
-#include "session/CFileReadAhead.h"
-#include "session/CRecordStream.h"
+#include "session/CRecordLoad.h"
 #include "settings/CElectrCounter.h"
 #include "settings/CSettingsKeys.h"
-#include "records/CRecordChecks.h"
 #include "records/CRecordWriter.h"
 
 #include <filesystem>
@@ -37,14 +35,6 @@ constexpr CDirectorySetting kWarningOrder[] = {
 // The order in which the directories load.
 constexpr EDirectory kLoadOrder[] = {EDirectory::CurrencyCodes, EDirectory::BalanceAccounts,
                                      EDirectory::ClosedAccounts, EDirectory::BicDirectory};
-
-// The size of the file at strPath as it stands now, 0 when it has none; only a hint, since the file
-// may change before it is read.
-std::size_t ExpectedSize(const std::string& strPath) {
-    std::error_code error;
-    const std::uintmax_t nSize = std::filesystem::file_size(strPath, error);
-    return error ? 0 : static_cast<std::size_t>(nSize);
-}
 
 // The warning about the bytes after the last of nRecords whole records, when there are any.
 std::optional<CLineMessage> UnterminatedLineAfter(int nRecords, bool bUnterminated) {
@@ -165,59 +155,35 @@ bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& si
     return true;
 }
 
-// The file is read on a second thread and its records checked as they arrive.
+CRecordChecks CArrangeSession::Checks() const {
+    return CRecordChecks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
+}
+
 bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& sink) {
-    CFileReadAhead file(strPath);
-    return CheckFile(file, sink);
-}
-
-// The records that have come are checked while the rest is read.
-bool CArrangeSession::CheckFile(CFileReadAhead& file, const MessageSink& sink) {
-    const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
-    CRecordScanner scanner(checks, ExpectedSize(file.Path()));
-    std::size_t nSeen = 0;
-    while (const std::optional<std::string_view> arrived = file.NextArrived(nSeen)) {
-        nSeen = scanner.CheckArrived(*arrived);
-    }
-    CByteBlock bytes;
-    const EReadResult read = file.Take(bytes);
-    return CheckRead(file.Path(), read, std::move(bytes), scanner, sink);
-}
-
-std::optional<CArrangeSession::CFileCheck> CArrangeSession::CheckFileOnly(CRecordStream& records,
-                                                                          const MessageSink& sink) const {
-    const CRecordChecks checks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
-    CStreamCheck stream;
-    if (records.Check(checks, stream) != EReadResult::Read) {
-        sink(CannotOpenMessage(records.Path()), 0);
-        return std::nullopt;
-    }
-    const int nRecords = static_cast<int>(stream.m_run.m_nRecords);
-    return CFileCheck{std::move(stream.m_run), UnterminatedLineAfter(nRecords, stream.m_bUnterminated)};
+    CRecordLoad load(strPath, ERecordKeeping::Keep);
+    return CheckFile(load, sink);
 }
 
 // The file is read whole into one block and every record checked where it lies; the set then
 // keeps the block. A record adds to the heap only when it fails a check.
-bool CArrangeSession::CheckRead(const std::string& strPath, EReadResult read, CByteBlock bytes,
-                                CRecordScanner& scanner, const MessageSink& sink) {
-    if (read != EReadResult::Read) {
-        sink(CannotOpenMessage(strPath), 0);
+bool CArrangeSession::CheckFile(CRecordLoad& load, const MessageSink& sink) {
+    std::vector<CLineMessage> messages;
+    CFileCheck check;
+    const auto collect = [&messages](const CMessage& msg, int nLine) { messages.push_back({nLine, msg}); };
+    if (load.Check(Checks(), collect, check) != EReadResult::Read) {
+        sink(CannotOpenMessage(load.Path()), 0);
         return false;
     }
-    CLoadedRecords records;
-    records.m_bytes = std::move(bytes);
-    CRecordScan scan = scanner.Finish(records);
-    m_strOutBase = FileTitle(strPath);
+    m_strOutBase = FileTitle(load.Path());
     std::error_code error;
-    m_strPayPath = std::filesystem::absolute(strPath, error).string();
+    m_strPayPath = std::filesystem::absolute(load.Path(), error).string();
     m_strOutDir = FolderOf(m_strPayPath);
-    const bool bUnterminated = scan.m_nEnd < records.m_bytes.Size();
-    m_documents.Load(std::move(records));
+    m_documents.Load(load.TakeRecords());
     m_documents.SetCurRow(0);
     m_nLoadedCount = m_documents.RowCount();
-    m_vLoadMessages = std::move(scan.m_vMessages);
-    m_unterminatedLine = UnterminatedLineAfter(m_nLoadedCount, bUnterminated);
-    m_loadTotal = scan.m_total;
+    m_vLoadMessages = std::move(messages);
+    m_unterminatedLine = UnterminatedLineAfter(m_nLoadedCount, check.m_bUnterminated);
+    m_loadTotal = check.m_total;
     for (const CLineMessage& message : m_vLoadMessages) {
         sink(message.m_msg, message.m_nLine);
     }
@@ -225,6 +191,20 @@ bool CArrangeSession::CheckRead(const std::string& strPath, EReadResult read, CB
         sink(m_unterminatedLine->m_msg, m_unterminatedLine->m_nLine);
     }
     return true;
+}
+
+std::optional<CFileCheck> CArrangeSession::CheckFileOnly(CRecordLoad& load, const MessageSink& onRecordMessage,
+                                                         const MessageSink& sink) const {
+    CFileCheck check;
+    if (load.Check(Checks(), onRecordMessage, check) != EReadResult::Read) {
+        sink(CannotOpenMessage(load.Path()), 0);
+        return std::nullopt;
+    }
+    if (const std::optional<CLineMessage> unterminated =
+            UnterminatedLineAfter(static_cast<int>(check.m_nRecords), check.m_bUnterminated)) {
+        onRecordMessage(unterminated->m_msg, unterminated->m_nLine);
+    }
+    return check;
 }
 
 // The folder of payment files is learned from the first file loaded while the setting is empty.

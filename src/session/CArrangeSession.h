@@ -2,7 +2,9 @@
 
 #include "records/CAmountTotal.h"
 #include "records/CMessage.h"
-#include "session/CRecordScan.h"
+#include "records/CRecordChecks.h"
+#include "session/CFileCheck.h"
+#include "session/CLineMessage.h"
 #include "session/CSendExe.h"
 #include "settings/CPrivateProfile.h"
 #include "settings/CStartupSettings.h"
@@ -17,8 +19,7 @@
 #include <vector>
 
 class CArrangedFile;
-class CFileReadAhead;
-class CRecordStream;
+class CRecordLoad;
 class IProfileStore;
 
 // Everything the main window holds that needs no window: the settings read at start, the
@@ -28,7 +29,7 @@ class IProfileStore;
 class CArrangeSession {
 public:
     // A message for the operator; nLine is the record's line number, 0 for other messages.
-    using MessageSink = std::function<void(const CMessage& msg, int nLine)>;
+    using MessageSink = LineMessageSink;
     // A check message of the last load with the line number of its record.
     using CLineMessage = ::CLineMessage;
 
@@ -56,19 +57,16 @@ public:
     // "Не могу открыть файл ..." and the set, its log, the messages and the output name stay as
     // they were. Writes nothing.
     bool CheckFile(const std::string& strPath, const MessageSink& sink);
-    // The same for a file whose reading began earlier; waits for it to be read.
-    bool CheckFile(CFileReadAhead& file, const MessageSink& sink);
-    // What checking a file without loading it found: the check messages in record order with
-    // what a summary counts, and the warning about bytes after the last whole record.
-    struct CFileCheck {
-        CRunCheck m_run;
-        std::optional<CLineMessage> m_unterminatedLine;
-    };
-    // Checks the file of stream as CheckFile does, but keeps none of its records and changes
-    // nothing: for a caller that only reports. The file streams past a piece at a time, so its
-    // size costs no memory. When it cannot be opened or read to its end, sink gets only
-    // "Не могу открыть файл ..." and nothing is given.
-    std::optional<CFileCheck> CheckFileOnly(CRecordStream& stream, const MessageSink& sink) const;
+    // The same for a load made earlier, which keeps the records; waits for it to be read.
+    bool CheckFile(CRecordLoad& load, const MessageSink& sink);
+    // Checks the file of a streamed load as CheckFile does, but keeps none of its records and
+    // changes nothing: for a caller that only reports. onRecordMessage gets the check messages in
+    // record order as the file streams past, from either of the load's threads, then the warning
+    // about bytes after the last whole record; the file's size costs no memory. When the file
+    // cannot be opened or read to its end, sink gets only "Не могу открыть файл ..." and nothing
+    // is given back (a read that fails part way does so after the messages of the records before).
+    std::optional<CFileCheck> CheckFileOnly(CRecordLoad& load, const MessageSink& onRecordMessage,
+                                            const MessageSink& sink) const;
     // The load command: CheckFile, and the first folder loaded from becomes PathOut while that
     // setting is empty.
     bool LoadFile(const std::string& strPath, const MessageSink& sink);
@@ -143,8 +141,7 @@ public:
 private:
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
-    bool CheckRead(const std::string& strPath, EReadResult read, CByteBlock bytes, CRecordScanner& scanner,
-                   const MessageSink& sink);
+    CRecordChecks Checks() const;
     void LearnPathOut();
     int Today() const;
     ESaveResult SaveUnderLock(const std::vector<std::string_view>& records, std::vector<CMessage>& messages);

@@ -7,7 +7,8 @@
 
 #include "session/CArrangeSession.h"
 #include "settings/CMemoryProfileStore.h"
-#include "records/CRecordReader.h"
+#include "records/CRecordsAhead.h"
+#include "support/CRecordReader.h"
 #include "records/CRecordWriter.h"
 #include "support/CTempFolder.h"
 #include "CPrivateMounts.h"

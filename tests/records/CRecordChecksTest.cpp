@@ -1,4 +1,5 @@
 #include "records/CRecordChecks.h"
+#include "support/CCheckMessages.h"
 
 #include "records/CRecordLayout.h"
 
@@ -93,7 +94,7 @@ TEST_P(RecordChecks, ReportEveryFailedCheckInOrder) {
     directories.LoadFromBytes(EDirectory::ClosedAccounts, c.m_strClosedAccounts);
     directories.LoadFromBytes(EDirectory::BicDirectory, c.m_strBicDirectory);
     const CRecordChecks checks(directories, c.m_bNoCurrencyCheck, c.m_bNoBalanceCheck, lookup);
-    EXPECT_EQ(Rendered(checks.Check(c.m_strRecord, c.m_nLine)), Rendered(c.m_expected));
+    EXPECT_EQ(Rendered(CheckMessages(checks, c.m_strRecord, c.m_nLine)), Rendered(c.m_expected));
 }
 
 std::string CaseName(const testing::TestParamInfo<std::tuple<ELookup, CCheckCase>>& caseInfo) {
@@ -325,10 +326,10 @@ TEST(RecordChecksOnArbitraryBytes, LengthFirstAndLookupsAgree) {
         while (record.size() < nLength) {
             record += static_cast<char>(std::uniform_int_distribution<int>(0, 255)(random));
         }
-        const std::vector<CMessage> messages = indexed.Check(record, i);
+        const std::vector<CMessage> messages = CheckMessages(indexed, record, i);
         const bool bWrongLength = nLength != kShortRecordLength && nLength != kFullRecordLength;
         ASSERT_EQ(!messages.empty() && messages.front() == LengthError(i), bWrongLength) << "length " << nLength;
-        ASSERT_EQ(Rendered(messages), Rendered(scan.Check(record, i))) << "length " << nLength;
+        ASSERT_EQ(Rendered(messages), Rendered(CheckMessages(scan, record, i))) << "length " << nLength;
     }
 }
 

@@ -1,4 +1,5 @@
-#include "records/CRecordReader.h"
+#include "records/CRecordsAhead.h"
+#include "support/CRecordReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 #include "session/CArrangeSession.h"
 #include "arrange/CDocumentSummary.h"
-#include "session/CFileReadAhead.h"
-#include "session/CRecordStream.h"
+#include "session/CRecordLoad.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CRecordWriter.h"
 #include "records/CSha256.h"
@@ -232,8 +231,10 @@ TEST_F(ArrangeSessionTest, FileCheckedOnlyGivesWhatItsLoadGives) {
         const bool bLoaded = m_session.CheckFile(strPath, Sink());
         const std::vector<CSeen> loaded = std::exchange(m_seen, {});
         const std::vector<std::string> records = m_session.Documents().Records();
-        CRecordStream stream(strPath);
-        const std::optional<CArrangeSession::CFileCheck> check = m_session.CheckFileOnly(stream, Sink());
+        CRecordLoad stream(strPath, ERecordKeeping::Stream);
+        std::vector<CSeen> checked;
+        const auto collect = [&checked](const CMessage& msg, int nLine) { checked.push_back({msg, nLine}); };
+        const std::optional<CFileCheck> check = m_session.CheckFileOnly(stream, collect, Sink());
         ASSERT_EQ(check.has_value(), bLoaded) << strPath;
         EXPECT_EQ(m_session.Documents().Records(), records) << strPath;
         if (!check) {
@@ -241,16 +242,11 @@ TEST_F(ArrangeSessionTest, FileCheckedOnlyGivesWhatItsLoadGives) {
             continue;
         }
         EXPECT_TRUE(m_seen.empty()) << strPath;
-        for (const CLineMessage& message : check->m_run.m_vMessages) {
-            m_seen.push_back({message.m_msg, message.m_nLine});
-        }
-        if (check->m_unterminatedLine) {
-            m_seen.push_back({check->m_unterminatedLine->m_msg, check->m_unterminatedLine->m_nLine});
-        }
+        m_seen = std::move(checked);
         EXPECT_EQ(m_seen, loaded) << strPath;
-        EXPECT_EQ(check->m_run.m_nRecords, static_cast<std::size_t>(m_session.Documents().RowCount())) << strPath;
-        EXPECT_EQ(check->m_run.m_nFailed, static_cast<std::size_t>(MarkedCount(m_session.Documents()))) << strPath;
-        EXPECT_EQ(check->m_run.m_total.Text(), m_session.LoadTotal().Text()) << strPath;
+        EXPECT_EQ(check->m_nRecords, static_cast<std::size_t>(m_session.Documents().RowCount())) << strPath;
+        EXPECT_EQ(check->m_nFailed, static_cast<std::size_t>(MarkedCount(m_session.Documents()))) << strPath;
+        EXPECT_EQ(check->m_total.Text(), m_session.LoadTotal().Text()) << strPath;
     }
 }
 
@@ -277,7 +273,7 @@ TEST_F(ArrangeSessionTest, FileReadAheadIsCheckedAsAFileReadAtOnce) {
         const std::vector<std::string> records = m_session.Documents().Records();
         const std::string strTotal = m_session.LoadTotal().Text();
         m_session.Documents().Clear();
-        CFileReadAhead file(strPath);
+        CRecordLoad file(strPath, ERecordKeeping::Keep);
         EXPECT_EQ(m_session.CheckFile(file, Sink()), bAtOnce) << strPath;
         EXPECT_EQ(m_seen, atOnce) << strPath;
         EXPECT_EQ(m_session.Documents().Records(), bAtOnce ? records : std::vector<std::string>()) << strPath;

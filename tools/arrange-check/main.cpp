@@ -10,8 +10,7 @@
 // file cannot be opened or the arguments are wrong.
 #include "arrange/CDocumentSummary.h"
 #include "session/CArrangeSession.h"
-#include "session/CFileReadAhead.h"
-#include "session/CRecordStream.h"
+#include "session/CRecordLoad.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CCodePage866.h"
 
@@ -25,6 +24,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,11 +41,6 @@ constexpr const char* kUsage =
     "  --version     print the version and exit\n"
     "Exit status: 0 no record marked, 1 a record marked or an unterminated last line,\n"
     "2 the file cannot be opened or the arguments are wrong.\n";
-
-struct CNumberedMessage {
-    CMessage m_msg;
-    int m_nLine;
-};
 
 const char* IconName(EMessageIcon icon) {
     switch (icon) {
@@ -67,40 +62,20 @@ std::string TerminalText(const std::string& strText) {
     return out;
 }
 
-void PrintMessage(std::ostream& out, const CNumberedMessage& message) {
+void PrintMessage(std::ostream& out, const CLineMessage& message) {
     if (message.m_nLine > 0) {
         out << "Строка " << message.m_nLine << ": ";
     }
     out << "[" << ShownCaption(message.m_msg, kAppName) << "] " << TerminalText(message.m_msg.m_strText) << "\n";
 }
 
-// The file's own messages: the unterminated last line, if any.
-std::vector<CNumberedMessage> FileMessages(const std::optional<CArrangeSession::CLineMessage>& unterminated) {
-    std::vector<CNumberedMessage> messages;
-    if (unterminated) {
-        messages.push_back({unterminated->m_msg, unterminated->m_nLine});
-    }
-    return messages;
-}
-
-// The start-up warnings are about the folder, not the file: they go to standard error.
-void PrintStartup(const std::vector<CNumberedMessage>& startup) {
-    for (const CNumberedMessage& message : startup) {
+// The start-up warnings are about the folder, not the file: they go to standard error, at once.
+void PrintStartup(const std::vector<CLineMessage>& startup) {
+    for (const CLineMessage& message : startup) {
         std::cerr << kProgram << ": ";
         PrintMessage(std::cerr, message);
     }
     std::cerr.flush();
-}
-
-void PrintText(const CArrangeSession::CFileCheck& check) {
-    const CRunCheck& run = check.m_run;
-    for (const CArrangeSession::CLineMessage& message : run.m_vMessages) {
-        PrintMessage(std::cout, {message.m_msg, message.m_nLine});
-    }
-    for (const CNumberedMessage& message : FileMessages(check.m_unterminatedLine)) {
-        PrintMessage(std::cout, message);
-    }
-    std::cout << SummaryText(static_cast<int>(run.m_nRecords), static_cast<int>(run.m_nFailed), run.m_total) << "\n";
 }
 
 nlohmann::ordered_json MessageJson(const CMessage& msg) {
@@ -133,8 +108,8 @@ void WriteJsonArray(const char* szKey, const std::vector<nlohmann::ordered_json>
 }
 
 nlohmann::ordered_json RecordJson(const CDocumentSet& documents, int nRow,
-                                  std::vector<CArrangeSession::CLineMessage>::const_iterator& next,
-                                  std::vector<CArrangeSession::CLineMessage>::const_iterator end) {
+                                  std::vector<CLineMessage>::const_iterator& next,
+                                  std::vector<CLineMessage>::const_iterator end) {
     const int nLine = static_cast<int>(documents.RowNumber(nRow));
     nlohmann::ordered_json columns = nlohmann::ordered_json::array();
     for (int c = 0; c < static_cast<int>(EDocumentColumn::Count); ++c) {
@@ -153,9 +128,9 @@ nlohmann::ordered_json RecordJson(const CDocumentSet& documents, int nRow,
 
 // Each record is made and written on its own, so the output costs the same memory for any number
 // of records.
-void PrintJson(const std::vector<CNumberedMessage>& startup, const CArrangeSession& session) {
+void PrintJson(const std::vector<CLineMessage>& startup, const CArrangeSession& session) {
     std::vector<nlohmann::ordered_json> startupJson;
-    for (const CNumberedMessage& message : startup) {
+    for (const CLineMessage& message : startup) {
         startupJson.push_back(MessageJson(message.m_msg));
     }
     std::cout << "{\n";
@@ -169,9 +144,9 @@ void PrintJson(const std::vector<CNumberedMessage>& startup, const CArrangeSessi
     }
     std::cout << (documents.RowCount() == 0 ? "]" : "\n  ]") << ",\n";
     std::vector<nlohmann::ordered_json> fileJson;
-    for (const CNumberedMessage& message : FileMessages(session.UnterminatedLine())) {
-        nlohmann::ordered_json json = {{"line", message.m_nLine}};
-        json.update(MessageJson(message.m_msg));
+    if (const std::optional<CLineMessage>& unterminated = session.UnterminatedLine()) {
+        nlohmann::ordered_json json = {{"line", unterminated->m_nLine}};
+        json.update(MessageJson(unterminated->m_msg));
         fileJson.push_back(std::move(json));
     }
     WriteJsonArray("file", fileJson);
@@ -204,16 +179,10 @@ int main(int argc, char** argv) {
     }
     const bool bJson = commandLine.Has("--json");
     const std::string strPath = commandLine.Operands().front();
-    // JSON shows every record, so the payment file is loaded, read while the settings and the
-    // directories load; the text needs only the checks, made as the file streams past, its first
-    // runs read meanwhile.
-    std::optional<CFileReadAhead> file;
-    std::optional<CRecordStream> stream;
-    if (bJson) {
-        file.emplace(strPath);
-    } else {
-        stream.emplace(strPath);
-    }
+    // JSON shows every record, so the payment file is loaded and kept; the text needs only the
+    // checks, made as the file streams past. Either is read from now on, while the settings and
+    // the directories load.
+    CRecordLoad load(strPath, bJson ? ERecordKeeping::Keep : ERecordKeeping::Stream);
 
     std::error_code error;
     std::string strStartDir = std::filesystem::current_path(error).string();
@@ -222,9 +191,9 @@ int main(int argc, char** argv) {
     }
     CMemoryProfileStore profile;
     CArrangeSession session(profile);
-    std::vector<CNumberedMessage> startup;
-    const auto toStartup = [&startup](const CMessage& msg, int nLine) { startup.push_back({msg, nLine}); };
-    // The record messages come with the result; only a failure to open comes without a line.
+    std::vector<CLineMessage> startup;
+    const auto toStartup = [&startup](const CMessage& msg, int nLine) { startup.push_back({nLine, msg}); };
+    // The record messages come by their own way; only a failure to open comes without a line.
     std::optional<CMessage> failure;
     const auto onCheck = [&failure](const CMessage& msg, int nLine) {
         if (nLine == 0) {
@@ -235,17 +204,19 @@ int main(int argc, char** argv) {
     session.WarnEmptyPaths(toStartup);
     session.LoadDirectories(toStartup);
     if (bJson) {
-        if (!session.CheckFile(*file, onCheck)) {
+        if (!session.CheckFile(load, onCheck)) {
             CannotCheck(failure);
         }
         PrintJson(startup, session);
         Exit(MarkedCount(session.Documents()) > 0 || session.UnterminatedLine() ? 1 : 0);
     }
     PrintStartup(startup);
-    const std::optional<CArrangeSession::CFileCheck> check = session.CheckFileOnly(*stream, onCheck);
+    const auto print = [](const CMessage& msg, int nLine) { PrintMessage(std::cout, {nLine, msg}); };
+    const std::optional<CFileCheck> check = session.CheckFileOnly(load, print, onCheck);
     if (!check) {
         CannotCheck(failure);
     }
-    PrintText(*check);
-    Exit(check->m_run.m_nFailed > 0 || check->m_unterminatedLine ? 1 : 0);
+    std::cout << SummaryText(static_cast<int>(check->m_nRecords), static_cast<int>(check->m_nFailed), check->m_total)
+              << "\n";
+    Exit(check->m_nFailed > 0 || check->m_bUnterminated ? 1 : 0);
 }
