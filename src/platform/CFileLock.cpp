@@ -26,6 +26,14 @@ int OpenOrCreate(const std::string& strPath, bool bCreate, bool& bCreated) {
             bCreated = fdNew >= 0;
             return fdNew;
         }
+        // An exclusive create never follows a link: a link to a file not made yet gets its target
+        // made through it, as for a settings file shared by a link before its first write.
+        struct stat link {};
+        if (::lstat(strPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            const int fdTarget = OpenRegular(strPath, O_RDWR | O_CREAT);
+            bCreated = fdTarget >= 0;
+            return fdTarget;
+        }
     }
 }
 

@@ -317,6 +317,36 @@ TEST_F(ProfileWrite, WriteThroughALinkEditsItsTarget) {
     EXPECT_EQ(CTempFolder::Read(strTarget), "[Dolmant]\r\nDay=6\r\n");
 }
 
+// A link whose target is not made yet: the first write makes it through the link, as for a
+// settings file shared by two folders before anything was written; a target that cannot be made
+// fails the write. Each write runs in a child that an alarm ends, so a write that never returns
+// fails the test instead of holding it.
+TEST_F(ProfileWrite, WriteThroughALinkToAMissingFileMakesItOrFails) {
+    struct CCase {
+        const char* m_szTarget;
+        bool m_bWritten;
+    };
+    fs::create_directory(m_folder.Path() / "shared");
+    for (const CCase& c : {CCase{"shared/Dolmant.ini", true}, CCase{"absent/Dolmant.ini", false}}) {
+        SCOPED_TRACE(c.m_szTarget);
+        fs::remove(m_ini.Path());
+        fs::create_symlink(m_folder.File(c.m_szTarget), m_ini.Path());
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::alarm(10);
+            ::_exit(m_ini.WriteString("Dolmant", "Day", "6") ? 0 : 1);
+        }
+        int nStatus = 0;
+        ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+        ASSERT_TRUE(WIFEXITED(nStatus)) << "the write did not return";
+        EXPECT_EQ(WEXITSTATUS(nStatus), c.m_bWritten ? 0 : 1);
+        EXPECT_TRUE(fs::is_symlink(m_ini.Path()));
+        EXPECT_EQ(CTempFolder::Read(m_folder.File(c.m_szTarget)),
+                  c.m_bWritten ? std::optional<std::string>("[Dolmant]\r\nDay=6\r\n") : std::nullopt);
+    }
+}
+
 }  // namespace
 
 namespace {
