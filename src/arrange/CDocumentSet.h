@@ -2,7 +2,8 @@
 
 #include "arrange/CActionLogText.h"
 #include "arrange/IDocumentSetObserver.h"
-#include "directories/CByteBlock.h"
+#include "platform/CBlockAllocator.h"
+#include "platform/CByteBlock.h"
 
 #include <cstdint>
 #include <string>
