@@ -5,7 +5,7 @@
 #include "session/CRecordLoad.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CRecordChecks.h"
-#include "records/CRecordWriter.h"
+#include "records/CArrangedFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,8 +86,8 @@ void WriteArrangedFile(benchmark::State& state) {
     session.CheckFile((BenchWorkspace() / "0412.out").string(), NoMessage);
     const std::filesystem::path target = BenchWorkspace() / "0412.ban";
     for (auto _ : state) {
-        int nNumber = 1;
-        if (!WriteRecords(target, RecordsInOrder(session.Documents()), nNumber)) {
+        CArrangedFile file(target);
+        if (file.Open() || file.Write(RecordsInOrder(session.Documents()), 1) || file.Commit()) {
             state.SkipWithError("the arranged file could not be written");
         }
     }

@@ -2,7 +2,7 @@
 
 #include "arrange/CActionLogText.h"
 #include "arrange/IDocumentSetObserver.h"
-#include "directories/CByteBlock.h"
+#include "arrange/CLoadedRecords.h"
 
 #include <cstdint>
 #include <string>
@@ -19,19 +19,6 @@ enum class EDocumentColumn {
     Priority,      // "Очередность платежа": character 155
     Position,      // "№ п/п": the row's index + 1
     Count
-};
-
-// A list with an entry for every record: in block memory, since a big file's lists would otherwise
-// cost a page fault for every few hundred records.
-template <typename T>
-using CRecordList = std::vector<T, CBlockAllocator<T>>;
-
-// A payment file as read: its bytes, where each record starts in them (with one entry more: where
-// the last record ends), and each record's check-failure flag. Record i has line number i + 1.
-struct CLoadedRecords {
-    CByteBlock m_bytes;
-    CRecordList<std::size_t> m_vStarts{0};
-    CRecordList<std::uint8_t> m_vFailed;
 };
 
 // The loaded payment file as the operator arranges it: the records in the order in which they will

@@ -1,6 +1,7 @@
 #include "directories/CDirectories.h"
 
 #include "directories/CTextTrim.h"
+#include "platform/CRegularFile.h"
 
 #include <absl/container/flat_hash_set.h>
 

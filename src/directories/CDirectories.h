@@ -1,6 +1,7 @@
 #pragma once
 
-#include "directories/CByteBlock.h"
+#include "platform/CBlockAllocator.h"
+#include "platform/CByteBlock.h"
 
 #include <array>
 #include <cstddef>

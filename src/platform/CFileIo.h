@@ -18,6 +18,12 @@ int OpenRegular(const std::string& strPath, int nFlags);
 // Everything from the start of an open file; none when it cannot be read.
 std::optional<std::string> ReadAll(int fd);
 
+// The whole file at strPath; none when it is missing, not a regular file or cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& strPath);
+
+// The last nBytes of the regular file at strPath; none when it is shorter or cannot be read.
+std::optional<std::string> ReadFileTail(const std::string& strPath, std::size_t nBytes);
+
 // Writes all of bytes at nOffset, through interruptions; false with errno set on failure.
 bool WriteAllAt(int fd, std::string_view bytes, std::size_t nOffset);
 
@@ -27,8 +33,22 @@ bool WriteAllAt(int fd, std::string_view bytes, std::size_t nOffset);
 // the old content, or of the old end after the new.
 std::error_code RewriteInPlace(int fd, std::size_t nOldSize, std::string_view bytes);
 
+// Adds bytes at the end of the regular file at strPath, made when missing, and flushes it. A
+// write that fails part way is cut back, so the file keeps exactly its old content.
+std::error_code AppendDurably(const std::string& strPath, std::string_view bytes);
+
+// Makes the regular file at strPath hold exactly bytes, flushed with its name; a file that
+// cannot be written whole is removed.
+std::error_code WriteDurably(const std::string& strPath, std::string_view bytes);
+
+// Makes what was written to fd survive a crash.
+std::error_code SyncFile(int fd);
+
 // Makes a new name, a rename or a removal in the folder of strPath survive a crash.
 std::error_code SyncFolderOf(const std::string& strPath);
+
+// Whether strPath is a regular file this process may run.
+bool IsExecutableFile(const std::string& strPath);
 
 // Whether the folder strFolder can hold a file named strName: empty when it can, else why not
 // (a name longer than the file system allows, an empty name, ".", ".." or one with a "/").

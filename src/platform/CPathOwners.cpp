@@ -95,3 +95,7 @@ bool OnlyOwnersMayChange(const std::string& strPath, uid_t nUser) {
     }
     return false;  // the path ends in a folder
 }
+
+bool OnlyThisUserMayChange(const std::string& strPath) {
+    return OnlyOwnersMayChange(strPath, ::geteuid());
+}

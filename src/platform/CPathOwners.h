@@ -11,3 +11,6 @@
 // they do not own. A relative path starts at the current folder. False when any part cannot be
 // examined.
 bool OnlyOwnersMayChange(const std::string& strPath, uid_t nUser);
+
+// The same for the user this process runs as.
+bool OnlyThisUserMayChange(const std::string& strPath);

@@ -7,6 +7,8 @@
 #include "settings/IProfileStore.h"
 #include "settings/CSettingsKeys.h"
 #include "settings/CElectrCounter.h"
+#include "records/CArrangedFile.h"
+#include "platform/CProcessUser.h"
 #include "records/CRecordWriter.h"
 #include "platform/CFileIo.h"
 

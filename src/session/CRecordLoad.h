@@ -4,6 +4,7 @@
 #include "records/CRecordChecks.h"
 #include "session/CFileCheck.h"
 #include "session/CLineMessage.h"
+#include "platform/CRegularFile.h"
 
 #include <cstddef>
 #include <memory>

@@ -2,17 +2,13 @@
 
 #include "records/CSha256.h"
 #include "platform/CFileIo.h"
-#include "platform/CUniqueFd.h"
+#include "platform/CRegularFile.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -62,32 +58,24 @@ std::string_view Field(std::string_view strLine, std::size_t nIndex) {
 
 // The digest of a whole file read a megabyte at a time; empty when it cannot be read.
 std::string FileSha256(const std::string& strPath) {
-    const CUniqueFd file(OpenRegular(strPath, O_RDONLY));
-    if (!file) {
+    CRegularFile file(strPath);
+    if (!file.IsOpen()) {
         return {};
     }
     CSha256 sha256;
     std::string buffer(1u << 20, '\0');
-    ssize_t nRead;
-    while ((nRead = ::read(file.Fd(), buffer.data(), buffer.size())) != 0) {
-        if (nRead < 0 && errno != EINTR) {
+    std::optional<std::size_t> nRead;
+    while ((nRead = file.Read(buffer.data(), buffer.size())) != std::size_t{0}) {
+        if (!nRead) {
             return {};
         }
-        sha256.Add(std::string_view(buffer.data(), static_cast<std::size_t>(std::max<ssize_t>(nRead, 0))));
+        sha256.Add(std::string_view(buffer.data(), *nRead));
     }
     return sha256.HexDigest();
 }
 
 bool JournalEndsWith(const std::string& strPath, std::string_view strLine) {
-    const CUniqueFd file(OpenRegular(strPath, O_RDONLY));
-    struct stat info {};
-    if (!file || ::fstat(file.Fd(), &info) != 0 || static_cast<std::size_t>(info.st_size) < strLine.size()) {
-        return false;
-    }
-    std::string strTail(strLine.size(), '\0');
-    const ssize_t nRead = ::pread(file.Fd(), strTail.data(), strTail.size(),
-                                  static_cast<off_t>(static_cast<std::size_t>(info.st_size) - strLine.size()));
-    return nRead == static_cast<ssize_t>(strTail.size()) && strTail == strLine;
+    return ReadFileTail(strPath, strLine.size()) == strLine;
 }
 
 std::string PendingPath(const std::string& strPath) {
@@ -128,39 +116,20 @@ std::string FormatJournalLine(const CJournalEntry& entry) {
     return strLine + "\n";
 }
 
-// Written at the journal's end as found: only saves holding the settings lock write to it.
+// Written at the journal's end as found: only saves holding the settings lock write to it. Part
+// of a line would join the next one, so a failed write leaves the journal at its last whole line.
 std::error_code AppendJournalLine(const std::string& strPath, std::string_view strLine) {
-    const CUniqueFd file(OpenRegular(strPath, O_WRONLY | O_CREAT));
-    struct stat before {};
-    if (!file || ::fstat(file.Fd(), &before) != 0) {
-        return LastError();
-    }
-    if (!WriteAllAt(file.Fd(), strLine, static_cast<std::size_t>(before.st_size))) {
-        const std::error_code error = LastError();
-        // Part of a line would join the next one: the journal goes back to its last whole line.
-        [[maybe_unused]] const int nIgnored = ::ftruncate(file.Fd(), before.st_size);
-        return error;
-    }
-    return ::fsync(file.Fd()) == 0 ? std::error_code() : LastError();
+    return AppendDurably(strPath, strLine);
 }
 
 std::error_code WritePendingLine(const std::string& strPath, std::string_view strLine) {
-    const std::string strPending = PendingPath(strPath);
-    const CUniqueFd file(OpenRegular(strPending, O_WRONLY | O_CREAT | O_TRUNC));
-    if (!file) {
-        return LastError();
-    }
-    if (!WriteAllAt(file.Fd(), strLine, 0) || ::fsync(file.Fd()) != 0) {
-        const std::error_code error = LastError();
-        ::unlink(strPending.c_str());
-        return error;
-    }
-    return SyncFolderOf(strPending);
+    return WriteDurably(PendingPath(strPath), strLine);
 }
 
 void DropPendingLine(const std::string& strPath) {
     const std::string strPending = PendingPath(strPath);
-    if (::unlink(strPending.c_str()) == 0) {
+    std::error_code error;
+    if (std::filesystem::remove(strPending, error)) {
         SyncFolderOf(strPending);
     }
 }
@@ -168,11 +137,12 @@ void DropPendingLine(const std::string& strPath) {
 // A pending line cut short by a kill has no digest and so names no file: it was written before
 // the file was named.
 void ReconcileJournal(const std::string& strPath) {
-    const CUniqueFd file(OpenRegular(PendingPath(strPath), O_RDONLY));
-    if (!file) {
+    CByteBlock pending;
+    const EReadResult result = ReadRegularFile(PendingPath(strPath), pending);
+    if (result == EReadResult::OpenFailed) {
         return;
     }
-    const std::string strLine = ReadAll(file.Fd()).value_or("");
+    const std::string strLine(result == EReadResult::Read ? pending.View() : std::string_view());
     const std::string_view strSha256 = Field(strLine, 8);
     const bool bNamed = !strLine.empty() && strLine.back() == '\n' && strSha256.size() == 64 &&
                         FileSha256(UnescapedField(Field(strLine, 3))) == strSha256;
@@ -180,19 +150,4 @@ void ReconcileJournal(const std::string& strPath) {
         return;  // the line stays pending until the journal takes it
     }
     DropPendingLine(strPath);
-}
-
-std::string LoginName() {
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* pFound = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &pFound) == 0 && pFound) {
-        return pFound->pw_name;
-    }
-    for (const char* szName : {"LOGNAME", "USER"}) {
-        if (const char* szValue = std::getenv(szName); szValue && *szValue) {
-            return szValue;
-        }
-    }
-    return std::to_string(::getuid());
 }

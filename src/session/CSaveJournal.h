@@ -42,6 +42,3 @@ void DropPendingLine(const std::string& strPath);
 // the digest the line gives, the line goes into the journal unless it is already its last one;
 // then the pending file goes. Nothing when there is none.
 void ReconcileJournal(const std::string& strPath);
-
-// The login name of the user this process runs for; the user number when it has none.
-std::string LoginName();

@@ -1,31 +1,12 @@
 #include "session/CSendExe.h"
 
+#include "platform/CFileIo.h"
+#include "platform/CPathOwners.h"
+
 #include <filesystem>
 #include <sstream>
 
-#ifndef _WIN32
-#include "platform/CPathOwners.h"
-
-#include <unistd.h>
-#endif
-
-namespace {
-
 namespace fs = std::filesystem;
-
-bool IsExecutableFile(const std::string& strPath) {
-    std::error_code error;
-    if (!fs::is_regular_file(strPath, error)) {
-        return false;
-    }
-#ifdef _WIN32
-    return true;
-#else
-    return ::access(strPath.c_str(), X_OK) == 0;
-#endif
-}
-
-}  // namespace
 
 std::string FindSendExe(const std::string& strStartDir, const std::string& strPathVariable) {
     constexpr const char* kName = "send.exe";
@@ -50,11 +31,9 @@ std::string FindSendExe(const std::string& strStartDir, const std::string& strPa
 }
 
 std::optional<CMessage> SendExeWarning(const std::string& strPath) {
-#ifndef _WIN32
-    if (OnlyOwnersMayChange(strPath, ::geteuid())) {
+    if (OnlyThisUserMayChange(strPath)) {
         return std::nullopt;
     }
-#endif
     return CMessage{"Программа " + strPath +
                         " не запущена: её или её папку может изменить любой пользователь! Сообщение о "
                         "сформированном рейсе не отправлено.",

@@ -2,9 +2,6 @@
 
 #include "settings/CProfileText.h"
 #include "platform/CFileIo.h"
-#include "platform/CUniqueFd.h"
-
-#include <fcntl.h>
 
 #include <algorithm>
 #include <cctype>
@@ -30,12 +27,6 @@ std::string_view TrimTrailingSpaces(std::string_view str) {
 
 bool HoldsLineBreakOrNul(std::string_view str) {
     return str.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
-// The whole file; none when it is missing, not a regular file or cannot be read.
-std::optional<std::string> ReadFileBytes(const std::string& strPath) {
-    const CUniqueFd file(OpenRegular(strPath, O_RDONLY));
-    return file ? ReadAll(file.Fd()) : std::nullopt;
 }
 
 // "Dolmant.ini.<digits>.tmp": what a write of an earlier version left when it was killed before
@@ -75,7 +66,7 @@ std::string Edited(std::string strBytes, std::string_view strSection, std::strin
 CPrivateProfile::CPrivateProfile(std::string strPath) : m_strPath(std::move(strPath)) {}
 
 std::optional<std::string> CPrivateProfile::Find(std::string_view strSection, std::string_view strKey) const {
-    const std::optional<std::string> strBytes = ReadFileBytes(m_strPath);
+    const std::optional<std::string> strBytes = ReadWholeFile(m_strPath);
     if (!strBytes) {
         return std::nullopt;
     }

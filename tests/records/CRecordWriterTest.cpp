@@ -1,5 +1,7 @@
+#include "records/CArrangedFile.h"
 #include "records/CRecordWriter.h"
 #include "records/CSha256.h"
+#include "support/CWriteRecords.h"
 
 #include <gtest/gtest.h>
 

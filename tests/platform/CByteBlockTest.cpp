@@ -1,4 +1,4 @@
-#include "directories/CByteBlock.h"
+#include "platform/CRegularFile.h"
 
 #include <gtest/gtest.h>
 
