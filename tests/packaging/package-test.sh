@@ -45,14 +45,18 @@ if grep -E '^I: .*hardening' "$scratch/lintian.log"; then
 fi
 # The C++ run-time of the system serves arrange-check, so that its security updates reach it.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/arrange-check >"$scratch/arrange-check"
-objdump -p "$scratch/arrange-check" | grep -q 'NEEDED *libstdc++' || fail "arrange-check does not link libstdc++ dynamically"
+# (Outputs are taken whole before grep -q reads them: under pipefail a writer cut off by grep's
+# early exit would fail the check.)
+headers=$(objdump -p "$scratch/arrange-check")
+grep -q 'NEEDED *libstdc++' <<<"$headers" || fail "arrange-check does not link libstdc++ dynamically"
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxml2; do
   grep -qw "$library" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 
 # Every dependency can be met here: apt would install the package (a simulation changes nothing).
-apt-get -s install "$deb" 2>&1 | grep -q '^Inst arrange ' || fail "apt cannot install the package: $(apt-get -s install "$deb" 2>&1 | tail -n 3)"
+simulated=$(apt-get -s install "$deb" 2>&1 || true)
+grep -q '^Inst arrange ' <<<"$simulated" || fail "apt cannot install the package: $(tail -n 3 <<<"$simulated")"
 
 root="$scratch/root"
 dpkg -x "$deb" "$root"
