@@ -5,7 +5,7 @@
 // figure includes the list's model and view and the redraw that follows.
 #include "CBenchWorkspace.h"
 #include "CScriptedServices.h"
-#include "arrange/CActionLogText.h"
+#include "documents/CActionLogText.h"
 #include "ui/CArrangeDlg.h"
 
 #include <QAction>

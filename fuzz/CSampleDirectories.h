@@ -1,6 +1,6 @@
 #pragma once
 
-#include "directories/CDirectories.h"
+#include "reference/CDirectories.h"
 #include "records/CRecordLayout.h"
 #include "records/CRecordsAhead.h"
 

@@ -6,7 +6,7 @@
 #include "CScratchFolder.h"
 #include "FuzzCheck.h"
 
-#include "directories/CDirectories.h"
+#include "reference/CDirectories.h"
 
 #include <algorithm>
 #include <array>

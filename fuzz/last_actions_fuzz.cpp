@@ -3,9 +3,9 @@
 // some order, none duplicated or lost except one per logged deletion.
 #include "FuzzCheck.h"
 
-#include "arrange/CActionLogText.h"
-#include "arrange/CDocumentSet.h"
-#include "arrange/CReplayPlan.h"
+#include "documents/CActionLogText.h"
+#include "documents/CDocumentSet.h"
+#include "documents/CReplayPlan.h"
 
 #include <algorithm>
 #include <cstddef>

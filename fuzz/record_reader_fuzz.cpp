@@ -4,7 +4,7 @@
 #include "CSampleDirectories.h"
 #include "FuzzCheck.h"
 
-#include "directories/CDirectories.h"
+#include "reference/CDirectories.h"
 #include "records/CRecordChecks.h"
 #include "records/CRecordLayout.h"
 #include "support/CCheckMessages.h"

@@ -9,16 +9,16 @@ src=${1:-$(cd "$(dirname "$0")/../src" && pwd)}
 
 declare -A allowed=(
   [platform]="platform"
-  [directories]="directories platform"
-  [records]="records directories platform"
-  [arrange]="arrange records directories platform"
+  [reference]="reference platform"
+  [records]="records reference platform"
+  [documents]="documents records reference platform"
   [settings]="settings platform"
-  [session]="session arrange records directories settings platform"
+  [session]="session documents records reference settings platform"
   [ui/services]="ui/services records settings platform"
-  [ui]="ui ui/services session arrange records directories settings platform"
-  [app]="app ui ui/services session arrange records directories settings platform"
+  [ui]="ui ui/services session documents records reference settings platform"
+  [app]="app ui ui/services session documents records reference settings platform"
 )
-core="platform directories records arrange settings session"
+core="platform reference records documents settings session"
 
 failed=0
 for folder in $core; do

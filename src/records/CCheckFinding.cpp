@@ -1,6 +1,6 @@
 #include "records/CCheckFinding.h"
 
-#include "directories/CTextTrim.h"
+#include "reference/CTextTrim.h"
 #include "records/CCodePage866.h"
 
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "records/CRecordChecks.h"
 
-#include "directories/CAccountKey.h"
-#include "directories/CTextTrim.h"
+#include "reference/CAccountKey.h"
+#include "reference/CTextTrim.h"
 
 #include <initializer_list>
 #include <string>

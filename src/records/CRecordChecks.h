@@ -2,7 +2,7 @@
 
 #include "records/CCheckFinding.h"
 #include "records/CRecordLayout.h"
-#include "directories/CDirectories.h"
+#include "reference/CDirectories.h"
 
 #include <string_view>
 #include <vector>

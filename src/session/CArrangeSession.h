@@ -8,8 +8,8 @@
 #include "session/CSendExe.h"
 #include "settings/CPrivateProfile.h"
 #include "settings/CStartupSettings.h"
-#include "arrange/CDocumentSet.h"
-#include "directories/CDirectories.h"
+#include "documents/CDocumentSet.h"
+#include "reference/CDirectories.h"
 
 #include <functional>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "session/CArrangeSession.h"
 
 #include "session/CSaveJournal.h"
-#include "arrange/CDocumentSummary.h"
+#include "documents/CDocumentSummary.h"
 #include "settings/IProfileStore.h"
 #include "settings/CSettingsKeys.h"
 #include "settings/CElectrCounter.h"

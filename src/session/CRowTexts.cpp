@@ -1,8 +1,8 @@
 #include "session/CRowTexts.h"
 
-#include "arrange/CDocumentSet.h"
-#include "directories/CAccountKey.h"
-#include "directories/CTextTrim.h"
+#include "documents/CDocumentSet.h"
+#include "reference/CAccountKey.h"
+#include "reference/CTextTrim.h"
 #include "records/CCodePage866.h"
 #include "records/CRecordLayout.h"
 

@@ -4,7 +4,7 @@
 #include "ui/CArrangeDlg.h"
 
 #include "ui/services/IMessageBoxService.h"
-#include "arrange/CRowSearch.h"
+#include "documents/CRowSearch.h"
 #include "session/CRowTexts.h"
 #include "ui/CCheckReportDlg.h"
 #include "ui/CDocumentListModel.h"

@@ -5,7 +5,7 @@
 
 #include "ui/services/IMessageBoxService.h"
 #include "settings/IProfileStore.h"
-#include "arrange/CReplayPlan.h"
+#include "documents/CReplayPlan.h"
 #include "session/CRowTexts.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CNumberDlg.h"

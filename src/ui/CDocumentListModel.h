@@ -1,7 +1,7 @@
 #pragma once
 
-#include "arrange/CDocumentSet.h"
-#include "arrange/IDocumentSetObserver.h"
+#include "documents/CDocumentSet.h"
+#include "documents/IDocumentSetObserver.h"
 #include "session/CArrangeSession.h"
 
 #include <QAbstractTableModel>

@@ -1,6 +1,6 @@
 #include "ui/CDocumentListView.h"
 
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 #include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CRowDelegate.h"

@@ -1,7 +1,7 @@
 #include "ui/CRegisterPrinter.h"
 
-#include "arrange/CDocumentSet.h"
-#include "arrange/CDocumentSummary.h"
+#include "documents/CDocumentSet.h"
+#include "documents/CDocumentSummary.h"
 #include "records/CCodePage866.h"
 #include "ui/CDocumentListModel.h"
 

@@ -1,6 +1,6 @@
 #include "ui/CRowDelegate.h"
 
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 #include "ui/CDocumentListModel.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #include "ui/CSummaryLabel.h"
 
-#include "arrange/CDocumentSummary.h"
+#include "documents/CDocumentSummary.h"
 
 #include <QAbstractItemModel>
 

@@ -1,5 +1,5 @@
 #include "session/CArrangeSession.h"
-#include "arrange/CDocumentSummary.h"
+#include "documents/CDocumentSummary.h"
 #include "session/CRecordLoad.h"
 #include "settings/CMemoryProfileStore.h"
 #include "records/CRecordWriter.h"

@@ -2,7 +2,7 @@
 // through the session, so that the messages are the load's own.
 #include "session/CRowTexts.h"
 
-#include "directories/CAccountKey.h"
+#include "reference/CAccountKey.h"
 #include "records/CRecordLayout.h"
 #include "settings/CMemoryProfileStore.h"
 #include "support/CTempFolder.h"

@@ -1,7 +1,7 @@
 // The main window's aids to the operator: why a row is marked, the summary line, the check
 // report, finding a row and moving a row with the mouse.
 #include "CWindowFixture.h"
-#include "directories/CAccountKey.h"
+#include "reference/CAccountKey.h"
 #include "ui/CCheckReportDlg.h"
 
 #include <QApplication>

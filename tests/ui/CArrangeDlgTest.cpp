@@ -1,5 +1,5 @@
 #include "CWindowFixture.h"
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 #include "ui/CArrangeDlg.h"
 #include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"

@@ -1,5 +1,5 @@
 #include "CTestWorkspace.h"
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 #include "ui/CDocumentListModel.h"
 
 #include <QAbstractItemModelTester>

@@ -1,4 +1,4 @@
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 #include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/CPrivateProfile.h"
-#include "directories/CAccountKey.h"
+#include "reference/CAccountKey.h"
 #include "records/CRecordLayout.h"
 
 #include <QDir>

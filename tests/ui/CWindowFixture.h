@@ -2,7 +2,7 @@
 
 #include "CScriptedServices.h"
 #include "CTestWorkspace.h"
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 #include "ui/CArrangeDlg.h"
 #include "ui/CDocumentListModel.h"
 

@@ -8,7 +8,7 @@
 // cannot be loaded) and a file that cannot be opened go to standard error in text mode. Exit
 // status: 0 when no record is marked and the file ends with a whole line, 1 otherwise, 2 when the
 // file cannot be opened or the arguments are wrong.
-#include "arrange/CDocumentSummary.h"
+#include "documents/CDocumentSummary.h"
 #include "session/CArrangeSession.h"
 #include "session/CRecordLoad.h"
 #include "settings/CMemoryProfileStore.h"

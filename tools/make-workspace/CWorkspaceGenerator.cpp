@@ -1,6 +1,6 @@
 #include "CWorkspaceGenerator.h"
 
-#include "directories/CAccountKey.h"
+#include "reference/CAccountKey.h"
 #include "records/CRecordLayout.h"
 
 #include <array>

@@ -1,6 +1,6 @@
-#include "arrange/CRowSearch.h"
+#include "documents/CRowSearch.h"
 
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 
 #include <gtest/gtest.h>
 

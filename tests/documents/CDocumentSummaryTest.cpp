@@ -1,8 +1,8 @@
 // The summary line at the foot of the window, and that it says what arrange-check says.
-#include "arrange/CDocumentSummary.h"
+#include "documents/CDocumentSummary.h"
 
 #include "CDocumentSetFixture.h"
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 #include "session/CArrangeSession.h"
 #include "settings/CMemoryProfileStore.h"
 

@@ -1,6 +1,6 @@
-#include "arrange/CDocumentSummary.h"
+#include "documents/CDocumentSummary.h"
 
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 #include "records/CRecordLayout.h"
 
 std::string DocumentSummary(const CDocumentSet& documents) {

@@ -1,6 +1,6 @@
-#include "directories/CDirectories.h"
+#include "reference/CDirectories.h"
 
-#include "directories/CTextTrim.h"
+#include "reference/CTextTrim.h"
 #include "platform/CRegularFile.h"
 
 #include <absl/container/flat_hash_set.h>

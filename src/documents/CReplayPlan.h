@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/CMessage.h"
-#include "arrange/CActionLogText.h"
+#include "documents/CActionLogText.h"
 
 #include <optional>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 
 #include "records/CRecordLayout.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "arrange/CActionLogText.h"
-#include "arrange/IDocumentSetObserver.h"
-#include "arrange/CLoadedRecords.h"
+#include "documents/CActionLogText.h"
+#include "documents/IDocumentSetObserver.h"
+#include "documents/CLoadedRecords.h"
 
 #include <cstdint>
 #include <string>

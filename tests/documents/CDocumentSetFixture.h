@@ -1,6 +1,6 @@
 #pragma once
 
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 
 #include <gtest/gtest.h>
 

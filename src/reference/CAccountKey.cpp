@@ -1,4 +1,4 @@
-#include "directories/CAccountKey.h"
+#include "reference/CAccountKey.h"
 
 #include <array>
 #include <string>

@@ -1,4 +1,4 @@
-#include "arrange/CActionLogText.h"
+#include "documents/CActionLogText.h"
 
 #include <gtest/gtest.h>
 

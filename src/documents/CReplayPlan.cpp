@@ -1,6 +1,6 @@
-#include "arrange/CReplayPlan.h"
+#include "documents/CReplayPlan.h"
 
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "directories/CDirectories.h"
+#include "reference/CDirectories.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CDocumentSetFixture.h"
 
-#include "arrange/CDocumentSet.h"
+#include "documents/CDocumentSet.h"
 
 #include <gtest/gtest.h>
 

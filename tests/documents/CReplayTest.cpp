@@ -1,8 +1,8 @@
 #include "CDocumentSetFixture.h"
 
-#include "arrange/CActionLogText.h"
-#include "arrange/CDocumentSet.h"
-#include "arrange/CReplayPlan.h"
+#include "documents/CActionLogText.h"
+#include "documents/CDocumentSet.h"
+#include "documents/CReplayPlan.h"
 
 #include <gtest/gtest.h>
 
