@@ -216,6 +216,22 @@ void CArrangeSession::LearnPathOut() {
     WriteSetting(m_settings, kKeyPathOut, m_values.m_strPathOut);
 }
 
+CSettingsValues CArrangeSession::SettingsValues() const {
+    return ReadSettingsValues(m_settings.Path(), m_strStartDir);
+}
+
+bool CArrangeSession::ApplySettings(const CSettingsValues& values, const MessageSink& sink) {
+    m_values.m_strPathOut = values.Text(kKeyPathOut);
+    m_values.m_strExtToKonva = values.Text(kKeyExtToKonva);
+    m_values.m_strExtFromRs = values.Text(kKeyExtFromRs);
+    m_values.m_bCheckMessagesAsList = values.m_bCheckMessagesAsList;
+    const std::optional<CMessage> failure = StoreSettings(m_settings.Path(), values);
+    if (failure) {
+        sink(*failure, 0);
+    }
+    return !failure;
+}
+
 std::string CArrangeSession::OutputPath() const {
     return m_strOutDir + OutputFileName(m_strOutBase, m_values.m_strExtToKonva);
 }
@@ -249,6 +265,13 @@ CMessage CannotWriteOutputMessage(const std::string& strName, const std::string&
 CMessage CannotStoreCounterMessage(const std::string& strPath, const std::error_code& error) {
     return {"Не могу записать файл " + strPath + "\n" + error.message(), "Ошибка", EMessageIcon::Error,
             EMessageButtons::Ok};
+}
+
+std::optional<CMessage> StoreSettings(const std::string& strIniPath, const CSettingsValues& values) {
+    if (const std::error_code error = WriteSettingsValues(strIniPath, values)) {
+        return CannotStoreCounterMessage(strIniPath, error);
+    }
+    return std::nullopt;
 }
 
 CMessage NumbersExhaustedMessage(std::size_t nCount) {

@@ -7,6 +7,7 @@
 #include "session/CLineMessage.h"
 #include "session/CSendExe.h"
 #include "settings/CPrivateProfile.h"
+#include "settings/CSettingsValues.h"
 #include "settings/CStartupSettings.h"
 #include "arrange/CDocumentSet.h"
 #include "directories/CDirectories.h"
@@ -117,16 +118,17 @@ public:
     };
     std::optional<CNotification> Notification(const std::string& strSendExePath) const;
 
-    // The settings dialog's values taking effect at once.
-    void SetPathOut(std::string strPathOut) { m_values.m_strPathOut = std::move(strPathOut); }
-    void SetExtToKonva(std::string strExt) { m_values.m_strExtToKonva = std::move(strExt); }
-    void SetExtFromRs(std::string strExt) { m_values.m_strExtFromRs = std::move(strExt); }
-    void SetCheckMessagesAsList(bool bAsList) { m_values.m_bCheckMessagesAsList = bAsList; }
+    // The values of the settings file as the settings dialog shows them, read afresh.
+    CSettingsValues SettingsValues() const;
+    // The settings dialog's values, accepted: stored in the settings file, and the folder, the two
+    // extensions and the way check messages are shown take effect at once, even when the file cannot
+    // be written (sink then gets why). The directory paths serve from the next start, since the
+    // directories are loaded only then. False when the file was not written.
+    bool ApplySettings(const CSettingsValues& values, const MessageSink& sink);
 
     CDocumentSet& Documents() { return m_documents; }
     const CDocumentSet& Documents() const { return m_documents; }
     const CDirectories& Directories() const { return m_directories; }
-    CPrivateProfile& Settings() { return m_settings; }
     IProfileStore& Profile() { return m_profile; }
     const std::string& StartDir() const { return m_strStartDir; }
     const std::string& PathOut() const { return m_values.m_strPathOut; }
@@ -185,5 +187,7 @@ CMessage CannotOpenMessage(const std::string& strName);
 CMessage CannotWriteOutputMessage(const std::string& strName, const std::string& strPath, const std::error_code& error);
 // "Не могу записать файл ", the settings file's full path, and a line with the system's reason.
 CMessage CannotStoreCounterMessage(const std::string& strPath, const std::error_code& error);
+// Stores values in the settings file at strIniPath; on failure CannotStoreCounterMessage's words.
+std::optional<CMessage> StoreSettings(const std::string& strIniPath, const CSettingsValues& values);
 // The save of nCount documents would stamp a number above 999999.
 CMessage NumbersExhaustedMessage(std::size_t nCount);

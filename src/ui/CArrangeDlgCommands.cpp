@@ -3,7 +3,7 @@
 #include "ui/CArrangeDlg.h"
 
 #include "ui/services/IDialogRunner.h"
-#include "ui/services/IFileChooser.h"
+#include "ui/services/ChooseAndEnterFolder.h"
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CConfirmDlg.h"
 #include "ui/CDocumentListView.h"
@@ -19,8 +19,8 @@
 void CArrangeDlg::OnLoadNewFile() {
     const QStringList filters{QString::fromStdString(m_session.LoadFilterDescription()),
                               QString::fromUtf8("Все файлы (*)")};
-    const std::optional<QString> strPath = m_services.m_fileChooser.ChooseFileToOpen(
-        this, QString::fromStdString(m_session.LoadFolder()), filters,
+    const std::optional<QString> strPath = ChooseAndEnterFolder(
+        m_services.m_fileChooser, this, QString::fromStdString(m_session.LoadFolder()), filters,
         QString::fromStdString(m_session.ExtFromRs()));
     if (!strPath) {
         // The rows stay on screen, but neither replay nor delete is offered for them.

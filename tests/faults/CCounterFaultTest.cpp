@@ -351,7 +351,9 @@ TEST_F(CounterFaultTest, NameTheFileSystemCannotHoldSpendsNoNumber) {
     EXPECT_EQ(CTempFolder::Read(Ini()), strIni);
     EXPECT_TRUE(ArrangedFiles().empty());
 
-    session.SetExtToKonva("b");
+    CSettingsValues values = session.SettingsValues();
+    values.Text(kKeyExtToKonva) = "b";
+    ASSERT_TRUE(session.ApplySettings(values, Ignore));
     EXPECT_FALSE(session.ArrangedName().m_error);
     EXPECT_EQ(session.Save(Ignore), CArrangeSession::ESaveResult::Saved);
     EXPECT_EQ(StampedNumbers(Pay(strLong + ".b")), Sequence(41, 2));
