@@ -3,6 +3,7 @@
 #include "session/CRecordLoad.h"
 #include "settings/CElectrCounter.h"
 #include "settings/CSettingsKeys.h"
+#include "settings/IProfileStore.h"
 #include "records/CRecordWriter.h"
 
 #include <filesystem>
@@ -214,6 +215,29 @@ void CArrangeSession::LearnPathOut() {
     }
     m_values.m_strPathOut = m_strOutDir;
     WriteSetting(m_settings, kKeyPathOut, m_values.m_strPathOut);
+}
+
+bool CArrangeSession::MoveRow(int nFrom, int nTo) {
+    return m_documents.MoveRow(nFrom, nTo, true);
+}
+
+bool CArrangeSession::DeleteRow(int nRow) {
+    return m_documents.DeleteRow(nRow);
+}
+
+bool CArrangeSession::Undo() {
+    return m_documents.Undo();
+}
+
+CReplayPlan CArrangeSession::LastArrangement() const {
+    const std::string strLastActions = m_profile.GetString(kProfileSection, kProfileLastActions, "");
+    const int nLastNumDocs = m_profile.GetInt(kProfileSection, kProfileLastNumDocs, 0);
+    CReplayPlan plan = CReplayPlan::Make(strLastActions, nLastNumDocs, m_documents);
+    if (plan.m_warning && !strLastActions.empty() && nLastNumDocs == m_documents.RowCount()) {
+        plan.m_warning = CMessage{"Прошлая расстановка не подходит к этому файлу!", "Предупреждение",
+                                  EMessageIcon::Warning, EMessageButtons::Ok};
+    }
+    return plan;
 }
 
 CSettingsValues CArrangeSession::SettingsValues() const {

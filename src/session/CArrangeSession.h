@@ -10,6 +10,7 @@
 #include "settings/CSettingsValues.h"
 #include "settings/CStartupSettings.h"
 #include "arrange/CDocumentSet.h"
+#include "arrange/CReplayPlan.h"
 #include "directories/CDirectories.h"
 
 #include <functional>
@@ -126,10 +127,27 @@ public:
     // directories are loaded only then. False when the file was not written.
     bool ApplySettings(const CSettingsValues& values, const MessageSink& sink);
 
-    CDocumentSet& Documents() { return m_documents; }
+    // The operator's arranging of the loaded rows (row indices 0-based). Moves and deletions are
+    // logged, so that Undo takes them back one at a time; each is false, and nothing changed, when an
+    // index is not a row. A deletion makes the row that took the deleted one's place current.
+    bool MoveRow(int nFrom, int nTo);
+    bool DeleteRow(int nRow);
+    bool Undo();
+    void SetCurRow(int nRow) { m_documents.SetCurRow(nRow); }
+    // Writes the date text (DDMMYYYY) into the entry date of every record.
+    void SetEntryDate(std::string_view strDate) { m_documents.SetEntryDate(strDate); }
+    // The arrangement stored at the last save, checked against the rows now loaded: the pairs to
+    // replay, or the warning to show instead. A stored text with the right count can only have
+    // failed on its pairs, which says that the arrangement does not fit this file.
+    CReplayPlan LastArrangement() const;
+    // Applies the plan's pairs as logged moves and deletions; nothing at all when one does not fit.
+    bool ReplayLast(const CReplayPlan& plan) { return m_documents.Replay(plan.m_pairs); }
+    // A view of the rows hears of every change through these.
+    void AddObserver(IDocumentSetObserver* pObserver) { m_documents.AddObserver(pObserver); }
+    void RemoveObserver(IDocumentSetObserver* pObserver) { m_documents.RemoveObserver(pObserver); }
+
     const CDocumentSet& Documents() const { return m_documents; }
     const CDirectories& Directories() const { return m_directories; }
-    IProfileStore& Profile() { return m_profile; }
     const std::string& StartDir() const { return m_strStartDir; }
     const std::string& PathOut() const { return m_values.m_strPathOut; }
     const std::string& ExtToKonva() const { return m_values.m_strExtToKonva; }

@@ -60,11 +60,11 @@ void CArrangeDlg::OnDeleteRow() {
     const CMessage question{"Вы уверены, что хотите удалить выделенный документ ?", "Удаление",
                             EMessageIcon::Question, EMessageButtons::YesNoCancel};
     if (m_services.m_messageBoxes.Show(this, question) == EMessageAnswer::Yes)
-        m_session.Documents().DeleteRow(nRow);
+        m_session.DeleteRow(nRow);
 }
 
 void CArrangeDlg::OnUndo() {
-    if (!m_session.Documents().Undo())
+    if (!m_session.Undo())
         return;
     ShowCurrentRow();
     m_list->viewport()->update();

@@ -15,7 +15,7 @@ void CArrangeDlg::OnSetCurrentDate() {
     if (m_services.m_messageBoxes.Show(this, question) != EMessageAnswer::Yes)
         return;
     const QString strDate = m_services.m_clock.Today().toString(QStringLiteral("ddMMyyyy"));
-    m_session.Documents().SetEntryDate(strDate.toStdString());
+    m_session.SetEntryDate(strDate.toStdString());
     m_bDateChanged = true;
 }
 

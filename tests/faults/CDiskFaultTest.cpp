@@ -96,9 +96,9 @@ TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaul
     CTempFolder::Write(Pay("0412.ban"), strEarlier);
     m_session.Startup(StartDir(), 14, [](const CMessage&, int) {});
     ASSERT_TRUE(m_session.LoadFile(Pay("0412.out"), Sink()));
-    CDocumentSet& documents = m_session.Documents();
-    ASSERT_TRUE(documents.MoveRow(39, 0, true));
-    ASSERT_TRUE(documents.DeleteRow(5));
+    const CDocumentSet& documents = m_session.Documents();
+    ASSERT_TRUE(m_session.MoveRow(39, 0));
+    ASSERT_TRUE(m_session.DeleteRow(5));
     const std::vector<std::string> records = documents.Records();
     const std::vector<std::uint32_t> actions = documents.ActionLog();
     const std::string strIni = CTempFolder::Read(Ini()).value_or("");
@@ -169,7 +169,7 @@ TEST_F(DiskFaultTest, ReadOnlySettingsFileStopsTheSaveUntilItCanBeWritten) {
     m_session.Startup(start.string() + "/", 15, [](const CMessage&, int) {});
     EXPECT_EQ(m_session.ElectrNumber(), 1);
     ASSERT_TRUE(m_session.LoadFile(Pay("0412.out"), Sink()));
-    ASSERT_TRUE(m_session.Documents().MoveRow(2, 0, true));
+    ASSERT_TRUE(m_session.MoveRow(2, 0));
     EXPECT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::CounterFailed);
     const CMessage cannotStore{"Не могу записать файл " + (start / "Dolmant.ini").string() + "\nRead-only file system",
                                "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
@@ -278,7 +278,7 @@ TEST_F(DiskFaultTest, LoadOfAFileThatFailsToReadKeepsThePreviousSet) {
     std::filesystem::create_directory(m_folder.Path() / "pay");
     CTempFolder::Write(Pay("first.out"), Records(2));
     ASSERT_TRUE(m_session.LoadFile(Pay("first.out"), Sink()));
-    ASSERT_TRUE(m_session.Documents().MoveRow(1, 0, true));
+    ASSERT_TRUE(m_session.MoveRow(1, 0));
     const std::vector<std::string> records = m_session.Documents().Records();
     const std::vector<std::uint32_t> actions = m_session.Documents().ActionLog();
 

@@ -255,6 +255,9 @@ TEST_F(ArrangeSessionTest, FileCheckedOnlyGivesWhatItsLoadGives) {
 // readable regular file.
 TEST_F(ArrangeSessionTest, FileReadAheadIsCheckedAsAFileReadAtOnce) {
     m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
+    // Checks each file again, read ahead, from the same state: nothing loaded by the first run.
+    CArrangeSession again(m_profile);
+    again.Startup(StartDir(), 5, [](const CMessage&, int) {});
     const std::string strFifo = m_folder.File("fifo.out");
     ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
     // Big enough to be read in many pieces and taken up while it comes, then checked in two halves.
@@ -272,12 +275,11 @@ TEST_F(ArrangeSessionTest, FileReadAheadIsCheckedAsAFileReadAtOnce) {
         const std::vector<CSeen> atOnce = std::exchange(m_seen, {});
         const std::vector<std::string> records = m_session.Documents().Records();
         const std::string strTotal = m_session.LoadTotal().Text();
-        m_session.Documents().Clear();
         CRecordLoad file(strPath, ERecordKeeping::Keep);
-        EXPECT_EQ(m_session.CheckFile(file, Sink()), bAtOnce) << strPath;
+        EXPECT_EQ(again.CheckFile(file, Sink()), bAtOnce) << strPath;
         EXPECT_EQ(m_seen, atOnce) << strPath;
-        EXPECT_EQ(m_session.Documents().Records(), bAtOnce ? records : std::vector<std::string>()) << strPath;
-        EXPECT_EQ(m_session.LoadTotal().Text(), strTotal) << strPath;
+        EXPECT_EQ(again.Documents().Records(), records) << strPath;
+        EXPECT_EQ(again.LoadTotal().Text(), strTotal) << strPath;
     }
 }
 
@@ -324,9 +326,8 @@ TEST_F(ArrangeSessionTest, SaveWritesTheArrangedFileAndStoresTheCounters) {
     const std::string strPath =
         WritePayments("0412.out", Record('a', "1") + Record('b', "2") + Record('c', "3") + Record('d', "4"));
     ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
-    CDocumentSet& documents = m_session.Documents();
-    ASSERT_TRUE(documents.MoveRow(3, 0, true));
-    ASSERT_TRUE(documents.DeleteRow(2));
+    ASSERT_TRUE(m_session.MoveRow(3, 0));
+    ASSERT_TRUE(m_session.DeleteRow(2));
 
     ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
     const std::string expected = StampRecord(Record('d', "4"), 41) + StampRecord(Record('a', "1"), 42) +
@@ -415,13 +416,13 @@ TEST_F(ArrangeSessionTest, EverySaveAddsALineToTheJournal) {
     const std::string strPath = WritePayments(
         "0412.out", Record('a', "000000000000123456") + Record('b', "000000000000000100") + Record('c', "000000000000000001"));
     ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
-    ASSERT_TRUE(m_session.Documents().DeleteRow(2));
+    ASSERT_TRUE(m_session.DeleteRow(2));
     const std::time_t now = std::time(nullptr);
     ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
     CSha256 firstFile;
     firstFile.Add(CTempFolder::Read(m_folder.File("0412.ban")).value_or(""));
     const std::string strFirstSha = firstFile.HexDigest();
-    ASSERT_TRUE(m_session.Documents().Undo());
+    ASSERT_TRUE(m_session.Undo());
     ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
     CSha256 secondFile;
     secondFile.Add(CTempFolder::Read(m_folder.File("0412.ban")).value_or(""));
