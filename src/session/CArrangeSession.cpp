@@ -79,8 +79,6 @@ std::string FolderOf(const std::string& strPath) {
 
 }  // namespace
 
-CArrangeSession::CArrangeSession(IProfileStore& profile) : m_profile(profile) {}
-
 void CArrangeSession::Startup(const std::string& strStartDir, int nTodayDay, const MessageSink& sink) {
     ReadSettings(strStartDir);
     WarnEmptyPaths(sink);
@@ -148,8 +146,8 @@ std::string CArrangeSession::LoadFilterDescription() const {
     return "Файлы отправки (*." + m_values.m_strExtFromRs + ")";
 }
 
-bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& sink) {
-    if (!CheckFile(strPath, sink)) {
+bool CArrangeSession::OpenFile(const std::string& strPath, const MessageSink& sink) {
+    if (!Load(strPath, sink)) {
         return false;
     }
     LearnPathOut();
@@ -160,14 +158,14 @@ CRecordChecks CArrangeSession::Checks() const {
     return CRecordChecks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
 }
 
-bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& sink) {
+bool CArrangeSession::Load(const std::string& strPath, const MessageSink& sink) {
     CRecordLoad load(strPath, ERecordKeeping::Keep);
-    return CheckFile(load, sink);
+    return Load(load, sink);
 }
 
 // The file is read whole into one block and every record checked where it lies; the set then
 // keeps the block. A record adds to the heap only when it fails a check.
-bool CArrangeSession::CheckFile(CRecordLoad& load, const MessageSink& sink) {
+bool CArrangeSession::Load(CRecordLoad& load, const MessageSink& sink) {
     std::vector<CLineMessage> messages;
     CFileCheck check;
     const auto collect = [&messages](const CMessage& msg, int nLine) { messages.push_back({nLine, msg}); };
@@ -194,8 +192,8 @@ bool CArrangeSession::CheckFile(CRecordLoad& load, const MessageSink& sink) {
     return true;
 }
 
-std::optional<CFileCheck> CArrangeSession::CheckFileOnly(CRecordLoad& load, const MessageSink& onRecordMessage,
-                                                         const MessageSink& sink) const {
+std::optional<CFileCheck> CArrangeSession::Check(CRecordLoad& load, const MessageSink& onRecordMessage,
+                                                     const MessageSink& sink) const {
     CFileCheck check;
     if (load.Check(Checks(), onRecordMessage, check) != EReadResult::Read) {
         sink(CannotOpenMessage(load.Path()), 0);
@@ -230,8 +228,9 @@ bool CArrangeSession::Undo() {
 }
 
 CReplayPlan CArrangeSession::LastArrangement() const {
-    const std::string strLastActions = m_profile.GetString(kProfileSection, kProfileLastActions, "");
-    const int nLastNumDocs = m_profile.GetInt(kProfileSection, kProfileLastNumDocs, 0);
+    const std::string strLastActions =
+        m_pProfile ? m_pProfile->GetString(kProfileSection, kProfileLastActions, "") : std::string();
+    const int nLastNumDocs = m_pProfile ? m_pProfile->GetInt(kProfileSection, kProfileLastNumDocs, 0) : 0;
     CReplayPlan plan = CReplayPlan::Make(strLastActions, nLastNumDocs, m_documents);
     if (plan.m_warning && !strLastActions.empty() && nLastNumDocs == m_documents.RowCount()) {
         plan.m_warning = CMessage{"Прошлая расстановка не подходит к этому файлу!", "Предупреждение",

@@ -35,7 +35,10 @@ public:
     // A check message of the last load with the line number of its record.
     using CLineMessage = ::CLineMessage;
 
-    explicit CArrangeSession(IProfileStore& profile);
+    // Without a profile store the session only loads and checks: no arrangement is stored at a
+    // save, and none is there to replay.
+    CArrangeSession() = default;
+    explicit CArrangeSession(IProfileStore& profile) : m_pProfile(&profile) {}
 
     // Start-up, in the order the window runs it: the settings of strStartDir + "Dolmant.ini"
     // (strStartDir ends with a separator), a warning for every directory without a path, the day
@@ -58,20 +61,20 @@ public:
     // When the file cannot be opened or read to its end, sink gets only
     // "Не могу открыть файл ..." and the set, its log, the messages and the output name stay as
     // they were. Writes nothing.
-    bool CheckFile(const std::string& strPath, const MessageSink& sink);
+    bool Load(const std::string& strPath, const MessageSink& sink);
     // The same for a load made earlier, which keeps the records; waits for it to be read.
-    bool CheckFile(CRecordLoad& load, const MessageSink& sink);
-    // Checks the file of a streamed load as CheckFile does, but keeps none of its records and
+    bool Load(CRecordLoad& load, const MessageSink& sink);
+    // Checks the file of a streamed load as Load does, but keeps none of its records and
     // changes nothing: for a caller that only reports. onRecordMessage gets the check messages in
     // record order as the file streams past, from either of the load's threads, then the warning
     // about bytes after the last whole record; the file's size costs no memory. When the file
     // cannot be opened or read to its end, sink gets only "Не могу открыть файл ..." and nothing
     // is given back (a read that fails part way does so after the messages of the records before).
-    std::optional<CFileCheck> CheckFileOnly(CRecordLoad& load, const MessageSink& onRecordMessage,
-                                            const MessageSink& sink) const;
-    // The load command: CheckFile, and the first folder loaded from becomes PathOut while that
+    std::optional<CFileCheck> Check(CRecordLoad& load, const MessageSink& onRecordMessage,
+                                    const MessageSink& sink) const;
+    // The open command: Load, and the first folder loaded from becomes PathOut while that
     // setting is empty.
-    bool LoadFile(const std::string& strPath, const MessageSink& sink);
+    bool OpenFile(const std::string& strPath, const MessageSink& sink);
 
     // The save, once the operator has confirmed it. Under the lock on the settings file itself
     // (CElectrCounter) it finishes what a killed save left in the journal, decides the day by the
@@ -171,7 +174,7 @@ private:
     void StoreLastArrangement(std::vector<CMessage>& messages);
     void PassSaveStep(ESaveStep step) const;
 
-    IProfileStore& m_profile;
+    IProfileStore* m_pProfile = nullptr;  // the operator's profile: the last arrangement
     CPrivateProfile m_settings{""};
     std::string m_strStartDir;
     CStartupSettings m_values;  // the folder, the extensions and the directory paths

@@ -30,7 +30,7 @@ void CArrangeDlg::OnLoadNewFile() {
         return;
     }
     m_bLoadToReport = m_session.CheckMessagesAsList();
-    if (!m_session.LoadFile(strPath->toStdString(), MessageSink()))
+    if (!m_session.OpenFile(strPath->toStdString(), MessageSink()))
         return;
     m_bDateChanged = false;
     m_bArrangeLastEnabled = true;

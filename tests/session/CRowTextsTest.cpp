@@ -52,7 +52,7 @@ protected:
             KnownPayee({{EField::DocNumber, " 7 "}, {EField::PayeeAccount, "4070281000000000001"}});
         const std::string strPath = m_folder.File("0412.out");
         CTempFolder::Write(strPath, strFile);
-        ASSERT_TRUE(m_session.CheckFile(strPath, [](const CMessage&, int) {}));
+        ASSERT_TRUE(m_session.Load(strPath, [](const CMessage&, int) {}));
     }
 
     std::string Explanation(int nRow) const {
