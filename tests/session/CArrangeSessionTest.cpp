@@ -427,13 +427,16 @@ TEST_F(ArrangeSessionTest, LastArrangementIsCheckedAgainstTheLoadedRows) {
     };
     WriteIniWithDirectories();
     m_session.Startup(StartDir(), 14, Sink());
-    ASSERT_TRUE(m_session.Load(WritePayments("0412.out", Record('a', "1") + Record('b', "2") + Record('c', "3")), Sink()));
+    const std::string strPath =
+        WritePayments("0412.out", Record('a', "1") + Record('b', "2") + Record('c', "3"));
+    ASSERT_TRUE(m_session.Load(strPath, Sink()));
     for (const CCase& c : cases) {
         m_profile.WriteString("INI", "LastActions", c.m_szActions);
         m_profile.WriteInt("INI", "LastNumDocs", c.m_nNumDocs);
         const CReplayPlan plan = m_session.LastArrangement();
         EXPECT_EQ(plan.m_pairs, c.m_pairs) << c.m_szActions;
-        EXPECT_EQ(plan.m_warning ? plan.m_warning->m_strText : "", c.m_szWarning ? c.m_szWarning : "") << c.m_szActions;
+        const std::string strWarning = plan.m_warning ? plan.m_warning->m_strText : "";
+        EXPECT_EQ(strWarning, c.m_szWarning ? c.m_szWarning : "") << c.m_szActions;
     }
     m_profile.WriteString("INI", "LastActions", "0,2 ");
     m_profile.WriteInt("INI", "LastNumDocs", 3);
