@@ -40,7 +40,7 @@ void ReadAndCheck(benchmark::State& state) {
     CArrangeSession& session = LoadedSession();
     const std::string strFile = (BenchWorkspace() / "0412.out").string();
     for (auto _ : state) {
-        if (!session.CheckFile(strFile, NoMessage) || session.Documents().RowCount() != 65535) {
+        if (!session.Load(strFile, NoMessage) || session.Documents().RowCount() != 65535) {
             state.SkipWithError("the file did not load whole");
         }
     }
@@ -83,7 +83,7 @@ BENCHMARK(ReadAndCheckSmall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void WriteArrangedFile(benchmark::State& state) {
     CArrangeSession& session = LoadedSession();
-    session.CheckFile((BenchWorkspace() / "0412.out").string(), NoMessage);
+    session.Load((BenchWorkspace() / "0412.out").string(), NoMessage);
     const std::filesystem::path target = BenchWorkspace() / "0412.ban";
     for (auto _ : state) {
         CArrangedFile file(target);

@@ -42,7 +42,7 @@ int main() {
     session.LoadDirectories([](const CMessage&, int) {});
     const long nBeforeKb = StatusKb("VmRSS");
     const std::string strFile = (dir / "0412.out").string();
-    if (!session.CheckFile(strFile, [](const CMessage&, int) {})) {
+    if (!session.Load(strFile, [](const CMessage&, int) {})) {
         return 1;
     }
     const long nPeakKb = StatusKb("VmHWM");

@@ -43,11 +43,16 @@ bool CArrangeApp::OfferSettings(const std::string& strStartDir) const {
         return true;
     if (m_services.m_messageBoxes.Show(nullptr, *question) != EMessageAnswer::Yes)
         return false;
-    CSettingsDlg dlgSettings(strStartDir + kSettingsFileName, strStartDir, m_services.m_messageBoxes,
+    const std::string strIniPath = strStartDir + kSettingsFileName;
+    CSettingsDlg dlgSettings(ReadSettingsValues(strIniPath, strStartDir), m_services.m_messageBoxes,
                              m_services.m_fileChooser);
-    m_services.m_dialogs.Run(dlgSettings);
+    const bool bAccepted = m_services.m_dialogs.Run(dlgSettings) == QDialog::Accepted;
     // Picking a directory file there moves the current directory; the start-up directory stays.
     QDir::setCurrent(QString::fromStdString(strStartDir));
+    if (bAccepted) {
+        if (const std::optional<CMessage> failure = StoreSettings(strIniPath, dlgSettings.Values()))
+            m_services.m_messageBoxes.Show(nullptr, *failure);
+    }
     return true;
 }
 

@@ -10,9 +10,9 @@ std::optional<QString> CStartFileChooser::ChooseFileToSave(QWidget* pOwner, cons
     return m_chooser.ChooseFileToSave(pOwner, strProposedPath, filters);
 }
 
-std::optional<QString> CStartFileChooser::DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
-                                                             const QStringList& filters,
-                                                             const QString& strDefaultSuffix) {
+std::optional<QString> CStartFileChooser::ChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
+                                                           const QStringList& filters,
+                                                           const QString& strDefaultSuffix) {
     if (m_strStartFile)
         return std::exchange(m_strStartFile, std::nullopt);
     return m_chooser.ChooseFileToOpen(pOwner, strFolder, filters, strDefaultSuffix);

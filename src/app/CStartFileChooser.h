@@ -10,13 +10,10 @@ public:
     // strStartFile is a full path.
     CStartFileChooser(IFileChooser& chooser, QString strStartFile);
 
+    std::optional<QString> ChooseFileToOpen(QWidget* pOwner, const QString& strFolder, const QStringList& filters,
+                                            const QString& strDefaultSuffix) override;
     std::optional<QString> ChooseFileToSave(QWidget* pOwner, const QString& strProposedPath,
                                             const QStringList& filters) override;
-
-protected:
-    std::optional<QString> DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
-                                              const QStringList& filters,
-                                              const QString& strDefaultSuffix) override;
 
 private:
     IFileChooser& m_chooser;

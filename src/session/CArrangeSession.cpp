@@ -3,6 +3,7 @@
 #include "session/CRecordLoad.h"
 #include "settings/CElectrCounter.h"
 #include "settings/CSettingsKeys.h"
+#include "settings/IProfileStore.h"
 #include "records/CRecordWriter.h"
 
 #include <filesystem>
@@ -78,8 +79,6 @@ std::string FolderOf(const std::string& strPath) {
 
 }  // namespace
 
-CArrangeSession::CArrangeSession(IProfileStore& profile) : m_profile(profile) {}
-
 void CArrangeSession::Startup(const std::string& strStartDir, int nTodayDay, const MessageSink& sink) {
     ReadSettings(strStartDir);
     WarnEmptyPaths(sink);
@@ -147,8 +146,8 @@ std::string CArrangeSession::LoadFilterDescription() const {
     return "Файлы отправки (*." + m_values.m_strExtFromRs + ")";
 }
 
-bool CArrangeSession::LoadFile(const std::string& strPath, const MessageSink& sink) {
-    if (!CheckFile(strPath, sink)) {
+bool CArrangeSession::OpenFile(const std::string& strPath, const MessageSink& sink) {
+    if (!Load(strPath, sink)) {
         return false;
     }
     LearnPathOut();
@@ -159,14 +158,14 @@ CRecordChecks CArrangeSession::Checks() const {
     return CRecordChecks(m_directories, m_bNoCurrencyCheck, m_bNoBalanceCheck);
 }
 
-bool CArrangeSession::CheckFile(const std::string& strPath, const MessageSink& sink) {
+bool CArrangeSession::Load(const std::string& strPath, const MessageSink& sink) {
     CRecordLoad load(strPath, ERecordKeeping::Keep);
-    return CheckFile(load, sink);
+    return Load(load, sink);
 }
 
 // The file is read whole into one block and every record checked where it lies; the set then
 // keeps the block. A record adds to the heap only when it fails a check.
-bool CArrangeSession::CheckFile(CRecordLoad& load, const MessageSink& sink) {
+bool CArrangeSession::Load(CRecordLoad& load, const MessageSink& sink) {
     std::vector<CLineMessage> messages;
     CFileCheck check;
     const auto collect = [&messages](const CMessage& msg, int nLine) { messages.push_back({nLine, msg}); };
@@ -193,8 +192,8 @@ bool CArrangeSession::CheckFile(CRecordLoad& load, const MessageSink& sink) {
     return true;
 }
 
-std::optional<CFileCheck> CArrangeSession::CheckFileOnly(CRecordLoad& load, const MessageSink& onRecordMessage,
-                                                         const MessageSink& sink) const {
+std::optional<CFileCheck> CArrangeSession::Check(CRecordLoad& load, const MessageSink& onRecordMessage,
+                                                     const MessageSink& sink) const {
     CFileCheck check;
     if (load.Check(Checks(), onRecordMessage, check) != EReadResult::Read) {
         sink(CannotOpenMessage(load.Path()), 0);
@@ -214,6 +213,46 @@ void CArrangeSession::LearnPathOut() {
     }
     m_values.m_strPathOut = m_strOutDir;
     WriteSetting(m_settings, kKeyPathOut, m_values.m_strPathOut);
+}
+
+bool CArrangeSession::MoveRow(int nFrom, int nTo) {
+    return m_documents.MoveRow(nFrom, nTo, true);
+}
+
+bool CArrangeSession::DeleteRow(int nRow) {
+    return m_documents.DeleteRow(nRow);
+}
+
+bool CArrangeSession::Undo() {
+    return m_documents.Undo();
+}
+
+CReplayPlan CArrangeSession::LastArrangement() const {
+    const std::string strLastActions =
+        m_pProfile ? m_pProfile->GetString(kProfileSection, kProfileLastActions, "") : std::string();
+    const int nLastNumDocs = m_pProfile ? m_pProfile->GetInt(kProfileSection, kProfileLastNumDocs, 0) : 0;
+    CReplayPlan plan = CReplayPlan::Make(strLastActions, nLastNumDocs, m_documents);
+    if (plan.m_warning && !strLastActions.empty() && nLastNumDocs == m_documents.RowCount()) {
+        plan.m_warning = CMessage{"Прошлая расстановка не подходит к этому файлу!", "Предупреждение",
+                                  EMessageIcon::Warning, EMessageButtons::Ok};
+    }
+    return plan;
+}
+
+CSettingsValues CArrangeSession::SettingsValues() const {
+    return ReadSettingsValues(m_settings.Path(), m_strStartDir);
+}
+
+bool CArrangeSession::ApplySettings(const CSettingsValues& values, const MessageSink& sink) {
+    m_values.m_strPathOut = values.Text(kKeyPathOut);
+    m_values.m_strExtToKonva = values.Text(kKeyExtToKonva);
+    m_values.m_strExtFromRs = values.Text(kKeyExtFromRs);
+    m_values.m_bCheckMessagesAsList = values.m_bCheckMessagesAsList;
+    const std::optional<CMessage> failure = StoreSettings(m_settings.Path(), values);
+    if (failure) {
+        sink(*failure, 0);
+    }
+    return !failure;
 }
 
 std::string CArrangeSession::OutputPath() const {
@@ -249,6 +288,13 @@ CMessage CannotWriteOutputMessage(const std::string& strName, const std::string&
 CMessage CannotStoreCounterMessage(const std::string& strPath, const std::error_code& error) {
     return {"Не могу записать файл " + strPath + "\n" + error.message(), "Ошибка", EMessageIcon::Error,
             EMessageButtons::Ok};
+}
+
+std::optional<CMessage> StoreSettings(const std::string& strIniPath, const CSettingsValues& values) {
+    if (const std::error_code error = WriteSettingsValues(strIniPath, values)) {
+        return CannotStoreCounterMessage(strIniPath, error);
+    }
+    return std::nullopt;
 }
 
 CMessage NumbersExhaustedMessage(std::size_t nCount) {

@@ -7,8 +7,10 @@
 #include "session/CLineMessage.h"
 #include "session/CSendExe.h"
 #include "settings/CPrivateProfile.h"
+#include "settings/CSettingsValues.h"
 #include "settings/CStartupSettings.h"
 #include "documents/CDocumentSet.h"
+#include "documents/CReplayPlan.h"
 #include "reference/CDirectories.h"
 
 #include <functional>
@@ -33,21 +35,21 @@ public:
     // A check message of the last load with the line number of its record.
     using CLineMessage = ::CLineMessage;
 
-    explicit CArrangeSession(IProfileStore& profile);
+    // Without a profile store the session only loads and checks: no arrangement is stored at a
+    // save, and none is there to replay.
+    CArrangeSession() = default;
+    explicit CArrangeSession(IProfileStore& profile) : m_pProfile(&profile) {}
+
+    // What the window and the command-line checker can ask it to do.
 
     // Start-up, in the order the window runs it: the settings of strStartDir + "Dolmant.ini"
     // (strStartDir ends with a separator), a warning for every directory without a path, the day
-    // counter for today's day of the month (1-31), then the directories themselves.
+    // counter for today's day of the month (1-31), then the directories themselves. The checker,
+    // which numbers nothing, runs the steps but the day counter itself.
     void Startup(const std::string& strStartDir, int nTodayDay, const MessageSink& sink);
     void ReadSettings(const std::string& strStartDir);
     void WarnEmptyPaths(const MessageSink& sink);
-    void ResetDayCounter(int nTodayDay);
     void LoadDirectories(const MessageSink& sink);
-
-    // The folder and the extension the load dialog opens on, and its first filter's description.
-    std::string LoadFolder() const;
-    const std::string& ExtFromRs() const { return m_values.m_strExtFromRs; }
-    std::string LoadFilterDescription() const;
 
     // Reads and checks a whole payment file, replaces the document set with it and names the
     // arranged file after it; then sink gets the check messages in record order, so each stands
@@ -56,20 +58,36 @@ public:
     // When the file cannot be opened or read to its end, sink gets only
     // "Не могу открыть файл ..." and the set, its log, the messages and the output name stay as
     // they were. Writes nothing.
-    bool CheckFile(const std::string& strPath, const MessageSink& sink);
+    bool Load(const std::string& strPath, const MessageSink& sink);
     // The same for a load made earlier, which keeps the records; waits for it to be read.
-    bool CheckFile(CRecordLoad& load, const MessageSink& sink);
-    // Checks the file of a streamed load as CheckFile does, but keeps none of its records and
+    bool Load(CRecordLoad& load, const MessageSink& sink);
+    // Checks the file of a streamed load as Load does, but keeps none of its records and
     // changes nothing: for a caller that only reports. onRecordMessage gets the check messages in
     // record order as the file streams past, from either of the load's threads, then the warning
     // about bytes after the last whole record; the file's size costs no memory. When the file
     // cannot be opened or read to its end, sink gets only "Не могу открыть файл ..." and nothing
     // is given back (a read that fails part way does so after the messages of the records before).
-    std::optional<CFileCheck> CheckFileOnly(CRecordLoad& load, const MessageSink& onRecordMessage,
-                                            const MessageSink& sink) const;
-    // The load command: CheckFile, and the first folder loaded from becomes PathOut while that
+    std::optional<CFileCheck> Check(CRecordLoad& load, const MessageSink& onRecordMessage,
+                                    const MessageSink& sink) const;
+    // The open command: Load, and the first folder loaded from becomes PathOut while that
     // setting is empty.
-    bool LoadFile(const std::string& strPath, const MessageSink& sink);
+    bool OpenFile(const std::string& strPath, const MessageSink& sink);
+
+    // The operator's arranging of the loaded rows (row indices 0-based). Moves and deletions are
+    // logged, so that Undo takes them back one at a time; each is false, and nothing changed, when an
+    // index is not a row. A deletion makes the row that took the deleted one's place current.
+    bool MoveRow(int nFrom, int nTo);
+    bool DeleteRow(int nRow);
+    bool Undo();
+    void SetCurRow(int nRow) { m_documents.SetCurRow(nRow); }
+    // Writes the date text (DDMMYYYY) into the entry date of every record.
+    void SetEntryDate(std::string_view strDate) { m_documents.SetEntryDate(strDate); }
+    // Applies the pairs of LastArrangement's plan as logged moves and deletions; nothing at all when
+    // one does not fit.
+    bool ReplayLast(const CReplayPlan& plan) { return m_documents.Replay(plan.m_pairs); }
+    // A view of the rows hears of every change through these.
+    void AddObserver(IDocumentSetObserver* pObserver) { m_documents.AddObserver(pObserver); }
+    void RemoveObserver(IDocumentSetObserver* pObserver) { m_documents.RemoveObserver(pObserver); }
 
     // The save, once the operator has confirmed it. Under the lock on the settings file itself
     // (CElectrCounter) it finishes what a killed save left in the journal, decides the day by the
@@ -77,7 +95,8 @@ public:
     // writes the arranged file beside the loaded one without a name yet, stores the number after
     // the last one used with the day (flushed), writes the journal line as pending, only then
     // gives the file its name and adds the line to the journal; then LastActions and LastNumDocs
-    // go to the profile. A name the folder cannot hold is refused before the lock is taken.
+    // go to the profile, when it has one. A name the folder cannot hold is refused before the lock
+    // is taken.
     // Numbers once stored are never used again: a failure after that leaves a gap. On failure
     // sink gets why, the window's arrangement stays as it was, and nothing more is stored; a
     // failed journal line or profile write is a warning after a save that holds. sink is called
@@ -90,6 +109,21 @@ public:
     // Today's day of the month (1-31) whenever the save asks. Without one the session keeps the day
     // it was started for.
     void SetDayClock(std::function<int()> dayOfMonth) { m_dayClock = std::move(dayOfMonth); }
+
+    // The settings dialog's values, accepted: stored in the settings file, and the folder, the two
+    // extensions and the way check messages are shown take effect at once, even when the file cannot
+    // be written (sink then gets why). The directory paths serve from the next start, since the
+    // directories are loaded only then. False when the file was not written.
+    bool ApplySettings(const CSettingsValues& values, const MessageSink& sink);
+
+    // What they can read of it.
+
+    // The folder and the extension the load dialog opens on, and its first filter's description.
+    std::string LoadFolder() const;
+    const std::string& ExtFromRs() const { return m_values.m_strExtFromRs; }
+    std::string LoadFilterDescription() const;
+
+    // The arranged file's full path.
     std::string OutputPath() const;
     // The arranged file's name and full path as the save would use them, and why the folder cannot
     // hold that name (empty when it can). Reserves and writes nothing.
@@ -117,17 +151,15 @@ public:
     };
     std::optional<CNotification> Notification(const std::string& strSendExePath) const;
 
-    // The settings dialog's values taking effect at once.
-    void SetPathOut(std::string strPathOut) { m_values.m_strPathOut = std::move(strPathOut); }
-    void SetExtToKonva(std::string strExt) { m_values.m_strExtToKonva = std::move(strExt); }
-    void SetExtFromRs(std::string strExt) { m_values.m_strExtFromRs = std::move(strExt); }
-    void SetCheckMessagesAsList(bool bAsList) { m_values.m_bCheckMessagesAsList = bAsList; }
+    // The values of the settings file as the settings dialog shows them, read afresh.
+    CSettingsValues SettingsValues() const;
+    // The arrangement stored at the last save, checked against the rows now loaded: the pairs to
+    // replay, or the warning to show instead. A stored text with the right count can only have
+    // failed on its pairs, which says that the arrangement does not fit this file.
+    CReplayPlan LastArrangement() const;
 
-    CDocumentSet& Documents() { return m_documents; }
     const CDocumentSet& Documents() const { return m_documents; }
     const CDirectories& Directories() const { return m_directories; }
-    CPrivateProfile& Settings() { return m_settings; }
-    IProfileStore& Profile() { return m_profile; }
     const std::string& StartDir() const { return m_strStartDir; }
     const std::string& PathOut() const { return m_values.m_strPathOut; }
     const std::string& ExtToKonva() const { return m_values.m_strExtToKonva; }
@@ -139,6 +171,7 @@ public:
     bool CheckMessagesAsList() const { return m_values.m_bCheckMessagesAsList; }
 
 private:
+    void ResetDayCounter(int nTodayDay);
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
     CRecordChecks Checks() const;
@@ -151,7 +184,7 @@ private:
     void StoreLastArrangement(std::vector<CMessage>& messages);
     void PassSaveStep(ESaveStep step) const;
 
-    IProfileStore& m_profile;
+    IProfileStore* m_pProfile = nullptr;  // the operator's profile: the last arrangement
     CPrivateProfile m_settings{""};
     std::string m_strStartDir;
     CStartupSettings m_values;  // the folder, the extensions and the directory paths
@@ -185,5 +218,7 @@ CMessage CannotOpenMessage(const std::string& strName);
 CMessage CannotWriteOutputMessage(const std::string& strName, const std::string& strPath, const std::error_code& error);
 // "Не могу записать файл ", the settings file's full path, and a line with the system's reason.
 CMessage CannotStoreCounterMessage(const std::string& strPath, const std::error_code& error);
+// Stores values in the settings file at strIniPath; on failure CannotStoreCounterMessage's words.
+std::optional<CMessage> StoreSettings(const std::string& strIniPath, const CSettingsValues& values);
 // The save of nCount documents would stamp a number above 999999.
 CMessage NumbersExhaustedMessage(std::size_t nCount);

@@ -109,9 +109,12 @@ void CArrangeSession::AddToJournal(const std::string& strLine, std::vector<CMess
 
 // Only the replay of this arrangement is lost when the profile cannot keep it.
 void CArrangeSession::StoreLastArrangement(std::vector<CMessage>& messages) {
+    if (m_pProfile == nullptr) {
+        return;
+    }
     const bool bActions =
-        m_profile.WriteString(kProfileSection, kProfileLastActions, FormatLastActions(m_documents.ActionLog()));
-    const bool bCount = m_profile.WriteInt(kProfileSection, kProfileLastNumDocs, m_nLoadedCount);
+        m_pProfile->WriteString(kProfileSection, kProfileLastActions, FormatLastActions(m_documents.ActionLog()));
+    const bool bCount = m_pProfile->WriteInt(kProfileSection, kProfileLastNumDocs, m_nLoadedCount);
     if (!bActions || !bCount) {
         messages.push_back({"Файл сохранён, но расстановка не записана в профиль пользователя: повторить её "
                             "при следующей загрузке будет нельзя.",

@@ -22,7 +22,7 @@ CArrangeDlg::CArrangeDlg(const CServices& services, QWidget* pParent)
                            Qt::WindowCloseButtonHint),
       m_services(services),
       m_session(services.m_profile),
-      m_pModel(std::make_unique<CDocumentListModel>(m_session.Documents())) {
+      m_pModel(std::make_unique<CDocumentListModel>(m_session.Documents(), ObserveThrough(m_session))) {
     setWindowTitle(QString::fromUtf8("Расстановка документов"));
     setWindowIcon(CAppIcon::Icon());
     CreateControls();

@@ -114,6 +114,6 @@ void CArrangeDlg::OnFindNext() {
 // Unlike the number dialog, which leaves the selection at the old index, a row dropped with the
 // mouse stays selected where it landed.
 void CArrangeDlg::OnRowDragged(int nFrom, int nTo) {
-    m_session.Documents().SetCurRow(nTo);
+    m_session.SetCurRow(nTo);
     MoveRowTo(nFrom, nTo);
 }

@@ -4,7 +4,6 @@
 #include "ui/CArrangeDlg.h"
 
 #include "ui/services/IMessageBoxService.h"
-#include "settings/IProfileStore.h"
 #include "documents/CReplayPlan.h"
 #include "session/CRowTexts.h"
 #include "ui/CDocumentListModel.h"
@@ -24,9 +23,9 @@ void CArrangeDlg::OnDblclkList() {
 
 // The selection stays on the old index afterwards, on the row that took the moved one's place.
 void CArrangeDlg::MoveCurrentRow() {
-    CDocumentSet& documents = m_session.Documents();
+    const CDocumentSet& documents = m_session.Documents();
     const int nCurRow = GetCurrentRow();
-    documents.SetCurRow(nCurRow);
+    m_session.SetCurRow(nCurRow);
     if (nCurRow < 0)
         return;
     const std::optional<int> nNumber = m_numberDlg->AskNumber(
@@ -38,7 +37,7 @@ void CArrangeDlg::MoveCurrentRow() {
 
 void CArrangeDlg::MoveRowTo(int nFrom, int nTo) {
     if (nTo != nFrom)
-        m_session.Documents().MoveRow(nFrom, nTo, true);
+        m_session.MoveRow(nFrom, nTo);
     ShowCurrentRow();
 }
 
@@ -73,25 +72,18 @@ int FollowRow(int nRow, int nRowCount, const std::vector<CActionPair>& pairs) {
 // the menu item any number. The list hears of the replay as a whole, which drops its selection:
 // the selected and the focused row are put back where the replay took them.
 void CArrangeDlg::OnArrangeLast() {
-    const std::string strLastActions =
-        m_services.m_profile.GetString(kProfileSection, kProfileLastActions, "");
-    const int nLastNumDocs = m_services.m_profile.GetInt(kProfileSection, kProfileLastNumDocs, 0);
-    CDocumentSet& documents = m_session.Documents();
-    const CReplayPlan plan = CReplayPlan::Make(strLastActions, nLastNumDocs, documents);
+    const CReplayPlan plan = m_session.LastArrangement();
     if (plan.m_warning) {
-        // A stored text with the right count can only have failed on its pairs.
-        const bool bCountFits = !strLastActions.empty() && nLastNumDocs == documents.RowCount();
-        const CMessage notFitting{"Прошлая расстановка не подходит к этому файлу!", "Предупреждение",
-                                  EMessageIcon::Warning, EMessageButtons::Ok};
-        m_services.m_messageBoxes.Show(this, bCountFits ? notFitting : *plan.m_warning);
+        m_services.m_messageBoxes.Show(this, *plan.m_warning);
         return;
     }
     if (m_services.m_messageBoxes.Show(this, ReplayQuestion()) != EMessageAnswer::Yes)
         return;
+    const CDocumentSet& documents = m_session.Documents();
     const int nSelected = FollowRow(m_list->SelectedRow(), documents.RowCount(), plan.m_pairs);
     const int nFocused = FollowRow(m_list->FocusedRow(), documents.RowCount(), plan.m_pairs);
     m_pModel->BeginBatch();
-    documents.Replay(plan.m_pairs);
+    m_session.ReplayLast(plan);
     m_pModel->EndBatch();
     m_bArrangeLastEnabled = false;
     if (documents.RowCount() == 0)

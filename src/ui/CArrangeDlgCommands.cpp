@@ -3,7 +3,7 @@
 #include "ui/CArrangeDlg.h"
 
 #include "ui/services/IDialogRunner.h"
-#include "ui/services/IFileChooser.h"
+#include "ui/services/ChooseAndEnterFolder.h"
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CConfirmDlg.h"
 #include "ui/CDocumentListView.h"
@@ -19,8 +19,8 @@
 void CArrangeDlg::OnLoadNewFile() {
     const QStringList filters{QString::fromStdString(m_session.LoadFilterDescription()),
                               QString::fromUtf8("Все файлы (*)")};
-    const std::optional<QString> strPath = m_services.m_fileChooser.ChooseFileToOpen(
-        this, QString::fromStdString(m_session.LoadFolder()), filters,
+    const std::optional<QString> strPath = ChooseAndEnterFolder(
+        m_services.m_fileChooser, this, QString::fromStdString(m_session.LoadFolder()), filters,
         QString::fromStdString(m_session.ExtFromRs()));
     if (!strPath) {
         // The rows stay on screen, but neither replay nor delete is offered for them.
@@ -30,7 +30,7 @@ void CArrangeDlg::OnLoadNewFile() {
         return;
     }
     m_bLoadToReport = m_session.CheckMessagesAsList();
-    if (!m_session.LoadFile(strPath->toStdString(), MessageSink()))
+    if (!m_session.OpenFile(strPath->toStdString(), MessageSink()))
         return;
     m_bDateChanged = false;
     m_bArrangeLastEnabled = true;
@@ -60,11 +60,11 @@ void CArrangeDlg::OnDeleteRow() {
     const CMessage question{"Вы уверены, что хотите удалить выделенный документ ?", "Удаление",
                             EMessageIcon::Question, EMessageButtons::YesNoCancel};
     if (m_services.m_messageBoxes.Show(this, question) == EMessageAnswer::Yes)
-        m_session.Documents().DeleteRow(nRow);
+        m_session.DeleteRow(nRow);
 }
 
 void CArrangeDlg::OnUndo() {
-    if (!m_session.Documents().Undo())
+    if (!m_session.Undo())
         return;
     ShowCurrentRow();
     m_list->viewport()->update();

@@ -3,6 +3,8 @@
 #include "records/CCodePage866.h"
 #include "session/CRowTexts.h"
 
+#include <utility>
+
 namespace {
 
 constexpr int kColumnCount = static_cast<int>(EDocumentColumn::Count);
@@ -30,13 +32,13 @@ const CColumnInfo& Info(EDocumentColumn column) {
 
 }  // namespace
 
-CDocumentListModel::CDocumentListModel(CDocumentSet& documents, QObject* pParent)
-    : QAbstractTableModel(pParent), m_documents(documents) {
-    m_documents.AddObserver(this);
+CDocumentListModel::CDocumentListModel(const CDocumentSet& documents, CObserveDocuments observe, QObject* pParent)
+    : QAbstractTableModel(pParent), m_documents(documents), m_observe(std::move(observe)) {
+    m_observe(this, true);
 }
 
 CDocumentListModel::~CDocumentListModel() {
-    m_documents.RemoveObserver(this);
+    m_observe(this, false);
 }
 
 int CDocumentListModel::rowCount(const QModelIndex& parent) const {
@@ -104,11 +106,11 @@ QVariant CDocumentListModel::ToolTip(int nRow) const {
 
 void CDocumentListModel::BeginBatch() {
     beginResetModel();
-    m_documents.RemoveObserver(this);
+    m_observe(this, false);
 }
 
 void CDocumentListModel::EndBatch() {
-    m_documents.AddObserver(this);
+    m_observe(this, true);
     endResetModel();
 }
 

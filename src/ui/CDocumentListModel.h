@@ -6,6 +6,19 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
+
+// Adds an observer of the document set (bAdd) or removes it.
+using CObserveDocuments = std::function<void(IDocumentSetObserver* pObserver, bool bAdd)>;
+
+// The registration of whatever holds the set: the set itself or its owner.
+template <typename TObservable>
+CObserveDocuments ObserveThrough(TObservable& observable) {
+    return [&observable](IDocumentSetObserver* pObserver, bool bAdd) {
+        bAdd ? observable.AddObserver(pObserver) : observable.RemoveObserver(pObserver);
+    };
+}
+
 // The document list as an item model: row i is row i of the document set, one column per
 // EDocumentColumn. It follows the set through the set's observer calls and brackets every change.
 class CDocumentListModel : public QAbstractTableModel, private IDocumentSetObserver {
@@ -15,7 +28,8 @@ public:
         FailedRole = Qt::UserRole + 1,  // bool: the record failed a check while it was read
     };
 
-    explicit CDocumentListModel(CDocumentSet& documents, QObject* pParent = nullptr);
+    // The model reads the set and hears of its changes through observe.
+    CDocumentListModel(const CDocumentSet& documents, CObserveDocuments observe, QObject* pParent = nullptr);
     ~CDocumentListModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -64,6 +78,7 @@ private:
     void OnSelectRow(int nRow) override;
     QVariant ToolTip(int nRow) const;
 
-    CDocumentSet& m_documents;
+    const CDocumentSet& m_documents;
+    CObserveDocuments m_observe;
     const std::vector<CArrangeSession::CLineMessage>* m_pLoadMessages = nullptr;
 };

@@ -1,8 +1,6 @@
 #include "ui/CSettingsDlg.h"
 
-#include "settings/CSettingsKeys.h"
-#include "settings/CStartupSettings.h"
-#include "ui/services/IFileChooser.h"
+#include "ui/services/ChooseAndEnterFolder.h"
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CDialogUnits.h"
 
@@ -13,17 +11,11 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace {
 
 constexpr int kExtensionLimit = 3;
 constexpr int kFolderLimit = 300;
-
-// The order in which "Сохранить" writes the keys.
-const std::array<const CSettingsKey*, 8> kWriteOrder{&kKeyPathOut, &kKeyExtFromRs, &kKeyExtToKonva,
-                                                     &kKeySendUser, &kKeyCodVal,   &kKeyBS20,
-                                                     &kKeyZAKS,     &kKeyBIK};
 
 const QStringList& DirectoryFilters() {
     static const QStringList filters{QString::fromUtf8("Файлы NSI (*.nsi)"),
@@ -69,14 +61,6 @@ void ShowLimited(QLineEdit* pEdit, const QString& strText, int nLimit) {
     pEdit->setText(strText);
 }
 
-// A read size that takes any value of the file, or the default, whole: a value shown cut would be
-// saved cut.
-std::size_t WholeValueSize(const std::string& strPath, std::string_view strDefault) {
-    std::error_code error;
-    const std::uintmax_t nFileSize = std::filesystem::file_size(strPath, error);
-    return (error ? 0 : static_cast<std::size_t>(nFileSize)) + strDefault.size() + 1;
-}
-
 // Brings the limit of an edit that showed a longer value down with its text, back to nLimit.
 void LowerLimit(QLineEdit* pEdit, int nLimit) {
     const int nLength = std::max(nLimit, static_cast<int>(pEdit->text().size()));
@@ -89,16 +73,12 @@ void LowerLimit(QLineEdit* pEdit, int nLimit) {
 
 }  // namespace
 
-CSettingsDlg::CSettingsDlg(std::string strIniPath, std::string strDefaultDir,
-                           IMessageBoxService& messageBoxes, IFileChooser& fileChooser, QWidget* pParent)
-    : QDialog(pParent),
-      m_messageBoxes(messageBoxes),
-      m_fileChooser(fileChooser),
-      m_strIniPath(std::move(strIniPath)),
-      m_strDefaultDir(std::move(strDefaultDir)) {
+CSettingsDlg::CSettingsDlg(const CSettingsValues& values, IMessageBoxService& messageBoxes,
+                           IFileChooser& fileChooser, QWidget* pParent)
+    : QDialog(pParent), m_messageBoxes(messageBoxes), m_fileChooser(fileChooser) {
     setWindowTitle(QString::fromUtf8("Настройки"));
     CreateControls();
-    OnInitDialog();
+    OnInitDialog(values);
 }
 
 // Created in the tab order, the labels among them.
@@ -163,32 +143,15 @@ void CSettingsDlg::CreateControls() {
     pBtnOK->setFocus();
 }
 
-// Unlike the main window's start-up read, a missing PathOut shows the start-up directory, so that
-// saving stores it.
-void CSettingsDlg::OnInitDialog() {
-    const CPrivateProfile ini(m_strIniPath);
-    for (const CField& field : m_fields) {
-        const CSettingsKey& key = *field.m_pKey;
-        const std::string_view strDefault = &key == &kKeyPathOut ? m_strDefaultDir : key.m_strDefault;
-        const std::string strValue = ini.GetString(key.m_strSection, key.m_strKey, strDefault,
-                                                   WholeValueSize(m_strIniPath, strDefault));
-        ShowLimited(field.m_pEdit, QString::fromStdString(strValue), field.m_nLimit);
-    }
-    m_checkMessagesList->setChecked(IsCheckMessagesList(ReadSetting(ini, kKeyCheckMessages, kDialogBufferSize)));
+void CSettingsDlg::OnInitDialog(const CSettingsValues& values) {
+    for (const CField& field : m_fields)
+        ShowLimited(field.m_pEdit, QString::fromStdString(values.Text(*field.m_pKey)), field.m_nLimit);
+    m_checkMessagesList->setChecked(values.m_bCheckMessagesAsList);
 }
 
 void CSettingsDlg::OnOK() {
-    if (!UpdateData())
-        return;
-    // As with every write of the settings file, a failed write goes unreported.
-    CPrivateProfile ini(m_strIniPath);
-    for (const CSettingsKey* pKey : kWriteOrder)
-        WriteSetting(ini, *pKey, TextOf(*pKey));
-    WriteSetting(ini, kKeyCheckMessages, CheckMessagesAsList() ? kCheckMessagesList : kCheckMessagesBox);
-    m_strPathOut = TextOf(kKeyPathOut);
-    m_strExtToKonva = TextOf(kKeyExtToKonva);
-    m_strExtFromRs = TextOf(kKeyExtFromRs);
-    accept();
+    if (UpdateData())
+        accept();
 }
 
 void CSettingsDlg::OnBrowseCodVal() {
@@ -211,7 +174,7 @@ void CSettingsDlg::OnBrowseBIK() {
 // Only the field of the key changes: text typed into the others stays.
 void CSettingsDlg::Browse(const CSettingsKey& key) {
     const std::optional<QString> strPath =
-        m_fileChooser.ChooseFileToOpen(this, QDir::currentPath(), DirectoryFilters(), QString());
+        ChooseAndEnterFolder(m_fileChooser, this, QDir::currentPath(), DirectoryFilters(), QString());
     if (!strPath)
         return;
     const QString strNative = QDir::toNativeSeparators(*strPath);
@@ -232,15 +195,15 @@ bool CSettingsDlg::UpdateData() {
     return true;
 }
 
-bool CSettingsDlg::CheckMessagesAsList() const {
-    return m_checkMessagesList->isChecked();
+CSettingsValues CSettingsDlg::Values() const {
+    CSettingsValues values;
+    for (const CField& field : m_fields)
+        values.Text(*field.m_pKey) = field.m_pEdit->text().toStdString();
+    values.m_bCheckMessagesAsList = m_checkMessagesList->isChecked();
+    return values;
 }
 
 const CSettingsDlg::CField& CSettingsDlg::FieldOf(const CSettingsKey& key) const {
     return *std::find_if(m_fields.begin(), m_fields.end(),
                          [&key](const CField& field) { return field.m_pKey == &key; });
-}
-
-std::string CSettingsDlg::TextOf(const CSettingsKey& key) const {
-    return FieldOf(key).m_pEdit->text().toStdString();
 }

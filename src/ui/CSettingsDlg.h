@@ -1,9 +1,10 @@
 #pragma once
 
+#include "settings/CSettingsValues.h"
+
 #include <QDialog>
 
 #include <array>
-#include <string>
 
 class IFileChooser;
 class IMessageBoxService;
@@ -11,25 +12,20 @@ class QCheckBox;
 class QLineEdit;
 struct CSettingsKey;
 
-// "Настройки": the eight values of the settings file, read when the dialog is made, and the check
-// box "Показывать ошибки списком" (CheckMessages). "Сохранить" checks the length limits of the
-// extensions and the folder, writes all eight keys, then CheckMessages, and closes;
-// a field that fails keeps the dialog open with nothing written. "Отменить" writes nothing. Each
-// "Найти" picks a directory file and changes only its own field.
+// "Настройки": the eight values of the settings file and the check box "Показывать ошибки списком"
+// (CheckMessages). "Сохранить" checks the length limits of the extensions and the folder and
+// closes the dialog accepted; a field that fails keeps it open. The dialog stores nothing: its
+// opener stores Values() once it is accepted. Each "Найти" picks a directory file and changes
+// only its own field.
 class CSettingsDlg : public QDialog {
     Q_OBJECT
 public:
-    // Reads the settings file at strIniPath; strDefaultDir, the start-up directory with its
-    // trailing separator, stands for a missing PathOut.
-    CSettingsDlg(std::string strIniPath, std::string strDefaultDir, IMessageBoxService& messageBoxes,
-                 IFileChooser& fileChooser, QWidget* pParent = nullptr);
+    // Shows values, each whole.
+    CSettingsDlg(const CSettingsValues& values, IMessageBoxService& messageBoxes, IFileChooser& fileChooser,
+                 QWidget* pParent = nullptr);
 
-    // The values that "Сохранить" wrote for the three keys the main window takes over at once.
-    const std::string& PathOut() const { return m_strPathOut; }
-    const std::string& ExtToKonva() const { return m_strExtToKonva; }
-    const std::string& ExtFromRs() const { return m_strExtFromRs; }
-    // Whether "Показывать ошибки списком" was checked: CheckMessages is "list", not "box".
-    bool CheckMessagesAsList() const;
+    // The values as the fields and the check box hold them.
+    CSettingsValues Values() const;
 
 signals:
     // A "Найти" confirmed strPath for the directory file of the settings key strKey ("CodVal",
@@ -45,7 +41,7 @@ private:
     };
 
     void CreateControls();
-    void OnInitDialog();
+    void OnInitDialog(const CSettingsValues& values);
     void OnOK();
     void OnBrowseCodVal();
     void OnBrowseBS20();
@@ -56,15 +52,9 @@ private:
     // field that is too long.
     bool UpdateData();
     const CField& FieldOf(const CSettingsKey& key) const;
-    std::string TextOf(const CSettingsKey& key) const;
 
     IMessageBoxService& m_messageBoxes;
     IFileChooser& m_fileChooser;
-    std::string m_strIniPath;
-    std::string m_strDefaultDir;
-    std::string m_strExtToKonva;
-    std::string m_strExtFromRs;
-    std::string m_strPathOut;
     std::array<CField, 8> m_fields{};  // in the order of the exchange
     QCheckBox* m_checkMessagesList = nullptr;
 };

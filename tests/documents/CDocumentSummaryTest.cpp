@@ -111,7 +111,7 @@ TEST(DocumentSummary, AgreesWithArrangeCheckOnTheSampleWorkspace) {
     const fs::path oldDir = fs::current_path();
     fs::current_path(workspace);  // the directory paths in its Dolmant.ini are relative
     session.LoadDirectories(ignore);
-    const bool bLoaded = session.CheckFile((workspace / "0412.out").string(), ignore);
+    const bool bLoaded = session.Load((workspace / "0412.out").string(), ignore);
     fs::current_path(oldDir);
     ASSERT_TRUE(bLoaded);
     // The directories loaded, as they do for the checker, and some record failed its checks.

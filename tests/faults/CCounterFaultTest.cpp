@@ -111,7 +111,7 @@ pid_t SaveAcrossMidnight(const std::string& strStartDir, const std::string& strP
         CTurningClock clock{nStartDay};
         session.SetDayClock([&clock] { return clock.m_nDay; });
         session.Startup(strStartDir, clock.m_nDay, Ignore);
-        if (!session.LoadFile(strPayFile, Ignore)) {
+        if (!session.OpenFile(strPayFile, Ignore)) {
             return 2;
         }
         clock.m_nDay = nSaveDay;
@@ -192,7 +192,7 @@ TEST_P(UnopenableLockTest, EightCopiesAsAnotherUserNeverRepeat) {
                 CArrangeSession session(profile);
                 session.Startup(StartDir(), 14, Ignore);
                 std::vector<CMessage> messages;
-                if (!session.LoadFile(Pay("p" + std::to_string(nCopy * kSaves + nSave) + ".out"), Ignore) ||
+                if (!session.OpenFile(Pay("p" + std::to_string(nCopy * kSaves + nSave) + ".out"), Ignore) ||
                     session.Save([&messages](const CMessage& msg, int) { messages.push_back(msg); }) !=
                         CArrangeSession::ESaveResult::Saved) {
                     const bool bExpected = messages.size() == 1 &&
@@ -247,7 +247,7 @@ TEST_F(CounterFaultTest, FoldersSharingOneSettingsFileShareOneCounter) {
                 CMemoryProfileStore profile;
                 CArrangeSession session(profile);
                 session.Startup(folders[nCopy].string() + "/", 14, Ignore);
-                nFailed += !session.LoadFile(Pay("p" + std::to_string(nCopy * kSaves + nSave) + ".out"), Ignore) ||
+                nFailed += !session.OpenFile(Pay("p" + std::to_string(nCopy * kSaves + nSave) + ".out"), Ignore) ||
                            session.Save(Ignore) != CArrangeSession::ESaveResult::Saved;
             }
             return nFailed;
@@ -280,7 +280,7 @@ TEST_P(NumberLimitTest, NoNumberAboveSixDigits) {
     CMemoryProfileStore profile;
     CArrangeSession session(profile);
     session.Startup(StartDir(), 14, Ignore);
-    ASSERT_TRUE(session.LoadFile(Pay("a.out"), Ignore));
+    ASSERT_TRUE(session.OpenFile(Pay("a.out"), Ignore));
     const std::string strIni = CTempFolder::Read(Ini()).value_or("");
     std::vector<CMessage> messages;
     const CArrangeSession::ESaveResult result =
@@ -319,7 +319,7 @@ TEST_F(CounterFaultTest, BackslashInTheNameIsPartOfTheName) {
         CMemoryProfileStore profile;
         CArrangeSession session(profile);
         session.Startup(StartDir(), 14, Ignore);
-        ASSERT_TRUE(session.LoadFile(Pay(szName), Ignore));
+        ASSERT_TRUE(session.OpenFile(Pay(szName), Ignore));
         ASSERT_EQ(session.Save(Ignore), CArrangeSession::ESaveResult::Saved) << szName;
     }
     EXPECT_EQ(ArrangedFiles(), (std::vector<std::string>{Pay("a\\x.ban"), Pay("b\\x.ban")}));
@@ -336,7 +336,7 @@ TEST_F(CounterFaultTest, NameTheFileSystemCannotHoldSpendsNoNumber) {
     CMemoryProfileStore profile;
     CArrangeSession session(profile);
     session.Startup(StartDir(), 14, Ignore);
-    ASSERT_TRUE(session.LoadFile(Pay(strLong + ".o"), Ignore));
+    ASSERT_TRUE(session.OpenFile(Pay(strLong + ".o"), Ignore));
     const std::string strIni = CTempFolder::Read(Ini()).value_or("");
     const CArrangeSession::CArrangedName name = session.ArrangedName();
     EXPECT_EQ(name.m_strName, strLong + ".ban");
@@ -351,7 +351,9 @@ TEST_F(CounterFaultTest, NameTheFileSystemCannotHoldSpendsNoNumber) {
     EXPECT_EQ(CTempFolder::Read(Ini()), strIni);
     EXPECT_TRUE(ArrangedFiles().empty());
 
-    session.SetExtToKonva("b");
+    CSettingsValues values = session.SettingsValues();
+    values.Text(kKeyExtToKonva) = "b";
+    ASSERT_TRUE(session.ApplySettings(values, Ignore));
     EXPECT_FALSE(session.ArrangedName().m_error);
     EXPECT_EQ(session.Save(Ignore), CArrangeSession::ESaveResult::Saved);
     EXPECT_EQ(StampedNumbers(Pay(strLong + ".b")), Sequence(41, 2));

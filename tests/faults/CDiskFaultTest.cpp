@@ -95,10 +95,10 @@ TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaul
     CTempFolder::Write(Pay("0412.out"), Records(40));
     CTempFolder::Write(Pay("0412.ban"), strEarlier);
     m_session.Startup(StartDir(), 14, [](const CMessage&, int) {});
-    ASSERT_TRUE(m_session.LoadFile(Pay("0412.out"), Sink()));
-    CDocumentSet& documents = m_session.Documents();
-    ASSERT_TRUE(documents.MoveRow(39, 0, true));
-    ASSERT_TRUE(documents.DeleteRow(5));
+    ASSERT_TRUE(m_session.OpenFile(Pay("0412.out"), Sink()));
+    const CDocumentSet& documents = m_session.Documents();
+    ASSERT_TRUE(m_session.MoveRow(39, 0));
+    ASSERT_TRUE(m_session.DeleteRow(5));
     const std::vector<std::string> records = documents.Records();
     const std::vector<std::uint32_t> actions = documents.ActionLog();
     const std::string strIni = CTempFolder::Read(Ini()).value_or("");
@@ -168,8 +168,8 @@ TEST_F(DiskFaultTest, ReadOnlySettingsFileStopsTheSaveUntilItCanBeWritten) {
 
     m_session.Startup(start.string() + "/", 15, [](const CMessage&, int) {});
     EXPECT_EQ(m_session.ElectrNumber(), 1);
-    ASSERT_TRUE(m_session.LoadFile(Pay("0412.out"), Sink()));
-    ASSERT_TRUE(m_session.Documents().MoveRow(2, 0, true));
+    ASSERT_TRUE(m_session.OpenFile(Pay("0412.out"), Sink()));
+    ASSERT_TRUE(m_session.MoveRow(2, 0));
     EXPECT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::CounterFailed);
     const CMessage cannotStore{"Не могу записать файл " + (start / "Dolmant.ini").string() + "\nRead-only file system",
                                "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
@@ -202,7 +202,7 @@ TEST_F(DiskFaultTest, DirectoryFilesRemovedAfterStartupStillCheckTheLoad) {
     std::filesystem::create_directory(m_folder.Path() / "pay");
     CTempFolder::Write(Pay("0412.out"), Record('a', "40702810000000000001") + Record('b', "40702840000000000001"));
 
-    ASSERT_TRUE(m_session.LoadFile(Pay("0412.out"), Sink()));
+    ASSERT_TRUE(m_session.OpenFile(Pay("0412.out"), Sink()));
     const CDocumentSet& documents = m_session.Documents();
     ASSERT_EQ(documents.RowCount(), 2);
     EXPECT_FALSE(documents.IsFailed(0));
@@ -277,12 +277,12 @@ TEST_F(DiskFaultTest, LoadOfAFileThatFailsToReadKeepsThePreviousSet) {
     m_session.Startup(StartDir(), 14, [](const CMessage&, int) {});
     std::filesystem::create_directory(m_folder.Path() / "pay");
     CTempFolder::Write(Pay("first.out"), Records(2));
-    ASSERT_TRUE(m_session.LoadFile(Pay("first.out"), Sink()));
-    ASSERT_TRUE(m_session.Documents().MoveRow(1, 0, true));
+    ASSERT_TRUE(m_session.OpenFile(Pay("first.out"), Sink()));
+    ASSERT_TRUE(m_session.MoveRow(1, 0));
     const std::vector<std::string> records = m_session.Documents().Records();
     const std::vector<std::uint32_t> actions = m_session.Documents().ActionLog();
 
-    EXPECT_FALSE(m_session.LoadFile("/proc/self/mem", Sink()));
+    EXPECT_FALSE(m_session.OpenFile("/proc/self/mem", Sink()));
     EXPECT_EQ(m_seen, std::vector<CMessage>{CannotOpen("/proc/self/mem")});
     EXPECT_EQ(m_session.Documents().Records(), records);
     EXPECT_EQ(m_session.Documents().ActionLog(), actions);
@@ -305,7 +305,7 @@ protected:
     }
     void StartAndLoad(CArrangeSession& session, const std::string& strStartDir, const std::string& strPayFile) {
         session.Startup(strStartDir, 14, [](const CMessage&, int) {});
-        ASSERT_TRUE(session.LoadFile(strPayFile, [](const CMessage&, int) {}));
+        ASSERT_TRUE(session.OpenFile(strPayFile, [](const CMessage&, int) {}));
     }
 };
 

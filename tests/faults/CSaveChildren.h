@@ -90,7 +90,7 @@ pid_t SaveInAnotherCopy(const std::string& strStartDir, const std::string& strPa
         CArrangeSession session(profile);
         const auto ignore = [](const CMessage&, int) {};
         session.Startup(strStartDir, 14, ignore);
-        if (!session.LoadFile(strPayFile, ignore)) {
+        if (!session.OpenFile(strPayFile, ignore)) {
             return 2;
         }
         session.ObserveSaveSteps(observer);

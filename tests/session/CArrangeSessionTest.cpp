@@ -127,7 +127,7 @@ TEST_F(ArrangeSessionTest, LoadChecksEveryRecordAndLearnsTheFolder) {
     m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
     const std::string strPath = WritePayments(
         "0412.out", Record('a', "000000000000123456") + "short\r\n" + Record('c', "000000000000000001") + "tail");
-    ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
+    ASSERT_TRUE(m_session.OpenFile(strPath, Sink()));
     const std::vector<CSeen> expected = {
         {{"Неверная длина строки !\n       Строка № 2", "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 2},
         {{"Строка № 4 не завершена символами CR LF и не загружена!", "Ошибка", EMessageIcon::Warning,
@@ -147,9 +147,9 @@ TEST_F(ArrangeSessionTest, LoadChecksEveryRecordAndLearnsTheFolder) {
 
 TEST_F(ArrangeSessionTest, AFileThatCannotBeOpenedChangesNothing) {
     m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
-    ASSERT_TRUE(m_session.LoadFile(WritePayments("first.out", Record('a', "1")), Sink()));
+    ASSERT_TRUE(m_session.OpenFile(WritePayments("first.out", Record('a', "1")), Sink()));
     const std::string strMissing = m_folder.File("missing.out");
-    EXPECT_FALSE(m_session.LoadFile(strMissing, Sink()));
+    EXPECT_FALSE(m_session.OpenFile(strMissing, Sink()));
     const std::vector<CSeen> expected = {
         {{"Не могу открыть файл " + strMissing, "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 0}};
     EXPECT_EQ(m_seen, expected);
@@ -178,7 +178,7 @@ TEST_F(ArrangeSessionTest, UnterminatedLastLineIsToldAfterTheCheckMessages) {
     m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
     for (const CCase& c : cases) {
         m_seen.clear();
-        ASSERT_TRUE(m_session.LoadFile(WritePayments("0412.out", c.m_strBytes), Sink())) << c.m_strBytes;
+        ASSERT_TRUE(m_session.OpenFile(WritePayments("0412.out", c.m_strBytes), Sink())) << c.m_strBytes;
         std::vector<int> lines;
         for (const CSeen& seen : m_seen) {
             lines.push_back(seen.m_nLine);
@@ -201,12 +201,12 @@ TEST_F(ArrangeSessionTest, UnterminatedLastLineIsToldAfterTheCheckMessages) {
 // "cannot open" path at once and leave the loaded file as it was.
 TEST_F(ArrangeSessionTest, OnlyARegularFileIsLoaded) {
     m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
-    ASSERT_TRUE(m_session.LoadFile(WritePayments("first.out", Record('a', "1")), Sink()));
+    ASSERT_TRUE(m_session.OpenFile(WritePayments("first.out", Record('a', "1")), Sink()));
     const std::string strFifo = m_folder.File("fifo.out");
     ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
     for (const std::string& strPath : {strFifo, std::string("/dev/zero"), m_folder.Path().string()}) {
         m_seen.clear();
-        EXPECT_FALSE(m_session.LoadFile(strPath, Sink())) << strPath;
+        EXPECT_FALSE(m_session.OpenFile(strPath, Sink())) << strPath;
         const std::vector<CSeen> expected = {
             {{"Не могу открыть файл " + strPath, "Ошибка", EMessageIcon::Error, EMessageButtons::Ok}, 0}};
         EXPECT_EQ(m_seen, expected);
@@ -228,13 +228,13 @@ TEST_F(ArrangeSessionTest, FileCheckedOnlyGivesWhatItsLoadGives) {
         WritePayments("big.out", strBig), m_folder.File("missing.out"), "/dev/zero", m_folder.Path().string()};
     for (const std::string& strPath : paths) {
         m_seen.clear();
-        const bool bLoaded = m_session.CheckFile(strPath, Sink());
+        const bool bLoaded = m_session.Load(strPath, Sink());
         const std::vector<CSeen> loaded = std::exchange(m_seen, {});
         const std::vector<std::string> records = m_session.Documents().Records();
         CRecordLoad stream(strPath, ERecordKeeping::Stream);
         std::vector<CSeen> checked;
         const auto collect = [&checked](const CMessage& msg, int nLine) { checked.push_back({msg, nLine}); };
-        const std::optional<CFileCheck> check = m_session.CheckFileOnly(stream, collect, Sink());
+        const std::optional<CFileCheck> check = m_session.Check(stream, collect, Sink());
         ASSERT_EQ(check.has_value(), bLoaded) << strPath;
         EXPECT_EQ(m_session.Documents().Records(), records) << strPath;
         if (!check) {
@@ -255,6 +255,9 @@ TEST_F(ArrangeSessionTest, FileCheckedOnlyGivesWhatItsLoadGives) {
 // readable regular file.
 TEST_F(ArrangeSessionTest, FileReadAheadIsCheckedAsAFileReadAtOnce) {
     m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
+    // Checks each file again, read ahead, from the same state: nothing loaded by the first run.
+    CArrangeSession again(m_profile);
+    again.Startup(StartDir(), 5, [](const CMessage&, int) {});
     const std::string strFifo = m_folder.File("fifo.out");
     ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
     // Big enough to be read in many pieces and taken up while it comes, then checked in two halves.
@@ -268,16 +271,15 @@ TEST_F(ArrangeSessionTest, FileReadAheadIsCheckedAsAFileReadAtOnce) {
         m_folder.File("missing.out"), strFifo, "/dev/zero", m_folder.Path().string()};
     for (const std::string& strPath : paths) {
         m_seen.clear();
-        const bool bAtOnce = m_session.CheckFile(strPath, Sink());
+        const bool bAtOnce = m_session.Load(strPath, Sink());
         const std::vector<CSeen> atOnce = std::exchange(m_seen, {});
         const std::vector<std::string> records = m_session.Documents().Records();
         const std::string strTotal = m_session.LoadTotal().Text();
-        m_session.Documents().Clear();
         CRecordLoad file(strPath, ERecordKeeping::Keep);
-        EXPECT_EQ(m_session.CheckFile(file, Sink()), bAtOnce) << strPath;
+        EXPECT_EQ(again.Load(file, Sink()), bAtOnce) << strPath;
         EXPECT_EQ(m_seen, atOnce) << strPath;
-        EXPECT_EQ(m_session.Documents().Records(), bAtOnce ? records : std::vector<std::string>()) << strPath;
-        EXPECT_EQ(m_session.LoadTotal().Text(), strTotal) << strPath;
+        EXPECT_EQ(again.Documents().Records(), records) << strPath;
+        EXPECT_EQ(again.LoadTotal().Text(), strTotal) << strPath;
     }
 }
 
@@ -285,7 +287,7 @@ TEST_F(ArrangeSessionTest, FileReadAheadIsCheckedAsAFileReadAtOnce) {
 TEST_F(ArrangeSessionTest, LoadedRecordsStayAsReadWhenTheFileChanges) {
     m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
     const std::string strPath = WritePayments("0412.out", Record('a', "1") + Record('b', "2"));
-    ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
+    ASSERT_TRUE(m_session.OpenFile(strPath, Sink()));
     std::filesystem::resize_file(strPath, 0);
     CTempFolder::Write(strPath, "xyz\r\n");
     ASSERT_EQ(m_session.Documents().RowCount(), 2);
@@ -311,7 +313,7 @@ TEST_F(ArrangeSessionTest, DirectoryThatIsNoRegularFileDoesNotLoad) {
 
 TEST_F(ArrangeSessionTest, LoadTotalsTheAmountsOfTheFile) {
     m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
-    ASSERT_TRUE(m_session.LoadFile(
+    ASSERT_TRUE(m_session.OpenFile(
         WritePayments("0412.out", Record('a', "000000000000123456") + Record('b', "999999999999999999") + "short\r\n"),
         Sink()));
     EXPECT_EQ(m_session.LoadTotal().Text(), "10'000'000'000'001'234.55");
@@ -323,10 +325,9 @@ TEST_F(ArrangeSessionTest, SaveWritesTheArrangedFileAndStoresTheCounters) {
     m_session.Startup(StartDir(), 14, Sink());
     const std::string strPath =
         WritePayments("0412.out", Record('a', "1") + Record('b', "2") + Record('c', "3") + Record('d', "4"));
-    ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
-    CDocumentSet& documents = m_session.Documents();
-    ASSERT_TRUE(documents.MoveRow(3, 0, true));
-    ASSERT_TRUE(documents.DeleteRow(2));
+    ASSERT_TRUE(m_session.OpenFile(strPath, Sink()));
+    ASSERT_TRUE(m_session.MoveRow(3, 0));
+    ASSERT_TRUE(m_session.DeleteRow(2));
 
     ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
     const std::string expected = StampRecord(Record('d', "4"), 41) + StampRecord(Record('a', "1"), 42) +
@@ -352,7 +353,7 @@ TEST_F(ArrangeSessionTest, OutputFailureIsReportedAndStoresNothing) {
     std::filesystem::create_directory(m_folder.Path() / "pay");
     const std::string strPath = (m_folder.Path() / "pay" / "0412.out").string();
     CTempFolder::Write(strPath, Record('a', "1"));
-    ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
+    ASSERT_TRUE(m_session.OpenFile(strPath, Sink()));
     std::filesystem::remove_all(m_folder.Path() / "pay");
 
     EXPECT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::OutputFailed);
@@ -383,7 +384,7 @@ TEST_F(ArrangeSessionTest, SaveReadsTheCounterAfresh) {
         int nToday = 14;
         session.SetDayClock([&nToday] { return nToday; });
         session.Startup(StartDir(), 14, Sink());
-        ASSERT_TRUE(session.LoadFile(WritePayments("0412.out", Record('a', "1") + Record('b', "2") + Record('c', "3")),
+        ASSERT_TRUE(session.OpenFile(WritePayments("0412.out", Record('a', "1") + Record('b', "2") + Record('c', "3")),
                                      Sink()));
         ASSERT_EQ(session.Save(Sink()), CArrangeSession::ESaveResult::Saved);  // 41-43
         CTempFolder::Write(Ini(), "[Dolmant]\r\n" + std::string(c.m_szStoredMeanwhile));
@@ -409,19 +410,71 @@ std::vector<std::string> Split(const std::string& strText, char cSeparator) {
     return parts;
 }
 
+// The replay reads what the last save stored: the pairs when they fit the rows now loaded, else the
+// warning to show, which says that the arrangement does not fit when the count matched.
+TEST_F(ArrangeSessionTest, LastArrangementIsCheckedAgainstTheLoadedRows) {
+    struct CCase {
+        const char* m_szActions;
+        int m_nNumDocs;
+        std::vector<CActionPair> m_pairs;
+        const char* m_szWarning;
+    };
+    const CCase cases[] = {
+        {"0,2,1,1 ", 3, {{0, 2}, {1, 1}}, nullptr},
+        {"0,3 ", 3, {}, "Прошлая расстановка не подходит к этому файлу!"},
+        {"0,2 ", 4, {}, "Количество документов не соответствует количеству документов в прошлый раз !"},
+        {"", 3, {}, "В последний раз никаких действий произведено не было !"},
+    };
+    WriteIniWithDirectories();
+    m_session.Startup(StartDir(), 14, Sink());
+    const std::string strPath =
+        WritePayments("0412.out", Record('a', "1") + Record('b', "2") + Record('c', "3"));
+    ASSERT_TRUE(m_session.Load(strPath, Sink()));
+    for (const CCase& c : cases) {
+        m_profile.WriteString("INI", "LastActions", c.m_szActions);
+        m_profile.WriteInt("INI", "LastNumDocs", c.m_nNumDocs);
+        const CReplayPlan plan = m_session.LastArrangement();
+        EXPECT_EQ(plan.m_pairs, c.m_pairs) << c.m_szActions;
+        const std::string strWarning = plan.m_warning ? plan.m_warning->m_strText : "";
+        EXPECT_EQ(strWarning, c.m_szWarning ? c.m_szWarning : "") << c.m_szActions;
+    }
+    m_profile.WriteString("INI", "LastActions", "0,2 ");
+    m_profile.WriteInt("INI", "LastNumDocs", 3);
+    ASSERT_TRUE(m_session.ReplayLast(m_session.LastArrangement()));
+    EXPECT_EQ(m_session.Documents().Record(0), Record('c', "3"));
+    EXPECT_EQ(m_session.Documents().ActionLog(), (std::vector<std::uint32_t>{0, 2}));
+}
+
+// Without a profile store the save writes the file and the counter but stores no arrangement,
+// and there is none to replay.
+TEST_F(ArrangeSessionTest, SessionWithoutProfileStoresNoArrangement) {
+    WriteIniWithDirectories("ExtToKonva=ban\r\n");
+    CArrangeSession session;
+    session.Startup(StartDir(), 14, Sink());
+    ASSERT_TRUE(session.Load(WritePayments("0412.out", Record('a', "1") + Record('b', "2")), Sink()));
+    ASSERT_TRUE(session.MoveRow(1, 0));
+    ASSERT_EQ(session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    EXPECT_EQ(CTempFolder::Read(m_folder.File("0412.ban")),
+              StampRecord(Record('b', "2"), 41) + StampRecord(Record('a', "1"), 42));
+    EXPECT_TRUE(m_seen.empty());
+    const CReplayPlan plan = session.LastArrangement();
+    ASSERT_TRUE(plan.m_warning);
+    EXPECT_EQ(plan.m_warning->m_strText, "В последний раз никаких действий произведено не было !");
+}
+
 TEST_F(ArrangeSessionTest, EverySaveAddsALineToTheJournal) {
     WriteIniWithDirectories();
     m_session.Startup(StartDir(), 14, Sink());
     const std::string strPath = WritePayments(
         "0412.out", Record('a', "000000000000123456") + Record('b', "000000000000000100") + Record('c', "000000000000000001"));
-    ASSERT_TRUE(m_session.LoadFile(strPath, Sink()));
-    ASSERT_TRUE(m_session.Documents().DeleteRow(2));
+    ASSERT_TRUE(m_session.OpenFile(strPath, Sink()));
+    ASSERT_TRUE(m_session.DeleteRow(2));
     const std::time_t now = std::time(nullptr);
     ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
     CSha256 firstFile;
     firstFile.Add(CTempFolder::Read(m_folder.File("0412.ban")).value_or(""));
     const std::string strFirstSha = firstFile.HexDigest();
-    ASSERT_TRUE(m_session.Documents().Undo());
+    ASSERT_TRUE(m_session.Undo());
     ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
     CSha256 secondFile;
     secondFile.Add(CTempFolder::Read(m_folder.File("0412.ban")).value_or(""));
@@ -485,7 +538,7 @@ TEST_F(ArrangeSessionTest, LostJournalLineOrReplayIsAWarningAfterTheSave) {
         CRefusingProfileStore refusingProfile;
         CArrangeSession session(c.m_bProfileRefuses ? static_cast<IProfileStore&>(refusingProfile) : memoryProfile);
         session.Startup(StartDir(), 14, [](const CMessage&, int) {});
-        ASSERT_TRUE(session.LoadFile(WritePayments("0412.out", Record('a', "1")), Sink()));
+        ASSERT_TRUE(session.OpenFile(WritePayments("0412.out", Record('a', "1")), Sink()));
         m_seen.clear();
 
         ASSERT_EQ(session.Save(Sink()), CArrangeSession::ESaveResult::Saved);

@@ -52,7 +52,7 @@ protected:
             KnownPayee({{EField::DocNumber, " 7 "}, {EField::PayeeAccount, "4070281000000000001"}});
         const std::string strPath = m_folder.File("0412.out");
         CTempFolder::Write(strPath, strFile);
-        ASSERT_TRUE(m_session.CheckFile(strPath, [](const CMessage&, int) {}));
+        ASSERT_TRUE(m_session.Load(strPath, [](const CMessage&, int) {}));
     }
 
     std::string Explanation(int nRow) const {
@@ -82,15 +82,14 @@ TEST_F(RowTexts, ExplanationListsTheRowsMessagesInOrder) {
 
 // The explanation goes with the record, wherever moves and deletions put it.
 TEST_F(RowTexts, ExplanationFollowsTheRecord) {
-    CDocumentSet& documents = m_session.Documents();
     const std::string strLine3 = Explanation(2);
-    ASSERT_TRUE(documents.MoveRow(2, 0, true));
+    ASSERT_TRUE(m_session.MoveRow(2, 0));
     EXPECT_EQ(Explanation(0), strLine3);
-    ASSERT_TRUE(documents.DeleteRow(0));
+    ASSERT_TRUE(m_session.DeleteRow(0));
     EXPECT_EQ(Explanation(0), "");
     EXPECT_EQ(Explanation(1).rfind("Неверный ключ в счете получателя ! Строка № 2\n", 0), 0u);
     EXPECT_EQ(Explanation(-1), "");
-    EXPECT_EQ(Explanation(documents.RowCount()), "");
+    EXPECT_EQ(Explanation(m_session.Documents().RowCount()), "");
 }
 
 TEST_F(RowTexts, PassedTextAndMoveCaption) {

@@ -3,6 +3,10 @@
 
 #include <QLineEdit>
 
+#include <unistd.h>
+
+#include <system_error>
+
 namespace {
 
 const QString kDateQuestion = QString::fromUtf8(
@@ -49,6 +53,8 @@ private slots:
     void clipboardOfEmptyListKeepsWhatItHeld();
     void settingsSavedTakeEffectAtOnce();
     void settingsCancelledChangeNothing();
+    void settingsWriteFailureReportedValuesKept_data();
+    void settingsWriteFailureReportedValuesKept();
 };
 
 // Two records with an entry date and one of 12 bytes, which has room for three of its characters.
@@ -205,6 +211,68 @@ void CArrangeDlgRecordsTest::settingsCancelledChangeNothing() {
                               .arg(window.m_workspace.PayDir()),
                           QString::fromUtf8("dialog Предупреждение")}));
     QVERIFY(window.m_workspace.Exists(QStringLiteral("pay/0412.ban")));
+}
+
+// How Dolmant.ini is made unwritable after the start: "gone" moves the start-up directory away
+// while the dialog stores (and back after), "folder" puts a folder in its place, "read-only" takes
+// its write permission (which binds every user but root).
+void CArrangeDlgRecordsTest::settingsWriteFailureReportedValuesKept_data() {
+    QTest::addColumn<QString>("strFault");
+    QTest::addColumn<int>("nError");
+    QTest::newRow("vanished") << "gone" << int(std::errc::no_such_file_or_directory);
+    QTest::newRow("folder in its place") << "folder" << int(std::errc::is_a_directory);
+    QTest::newRow("read-only") << "read-only" << int(std::errc::permission_denied);
+}
+
+// The operator hears that the settings file was not written, with its path and the reason; the
+// values of the dialog still serve the rest of the run, as the operator typed them.
+void CArrangeDlgRecordsTest::settingsWriteFailureReportedValuesKept() {
+    QFETCH(QString, strFault);
+    QFETCH(int, nError);
+    CWindowFixture window;
+    window.StartWith(QStringLiteral("0412.out"), AmountsFile());
+    const QString strIni = window.m_workspace.StartDir() + QStringLiteral("Dolmant.ini");
+    const QString strStart = window.m_workspace.StartDir().chopped(1);
+    QFile::remove(strIni);
+    if (strFault == QLatin1String("folder")) {
+        QVERIFY(QDir(window.m_workspace.StartDir()).mkdir(QStringLiteral("Dolmant.ini")));
+    } else if (strFault == QLatin1String("read-only")) {
+        if (::geteuid() == 0)
+            QSKIP("root writes a file without write permission");
+        window.m_workspace.Write(QStringLiteral("Dolmant.ini"), "[Dolmant]\r\n");
+        QVERIFY(QFile::setPermissions(strIni, QFileDevice::ReadOwner));
+    }
+    QDir(window.m_workspace.StartDir()).mkdir(QStringLiteral("other"));
+    const QString strOther = window.m_workspace.StartDir() + QStringLiteral("other/");
+    window.m_services.m_dialogs.Then([&](QDialog& dlg) {
+        if (strFault == QLatin1String("gone"))
+            QVERIFY(QDir().rename(strStart, strStart + QStringLiteral("-moved")));
+        EditSettings({{"m_editPathOut", strOther},
+                      {"m_editExtFromRs", QStringLiteral("txt")},
+                      {"m_editExtToKonva", QStringLiteral("kon")}},
+                     "m_btnOK")(dlg);
+    });
+    window.m_services.m_transcript.Clear();
+    window.Button("m_btnSettings")->click();
+    if (strFault == QLatin1String("gone")) {
+        QVERIFY(QDir().rename(strStart + QStringLiteral("-moved"), strStart));
+        QDir::setCurrent(strStart);
+    }
+
+    const QString strReason = QString::fromStdString(std::make_error_code(std::errc(nError)).message());
+    QCOMPARE(window.m_services.m_transcript.Events(),
+             (QStringList{QString::fromUtf8("dialog Настройки"),
+                          QString::fromUtf8("box Ошибка | error | ok | Не могу записать файл %1\n%2")
+                              .arg(strIni, strReason)}));
+    QVERIFY(!QFileInfo(strIni).isFile() || strFault == QLatin1String("read-only"));
+
+    window.m_workspace.Write(QStringLiteral("other/0501.txt"), MakeRecord({{EField::DocNumber, "999"}}));
+    window.m_services.m_fileChooser.Choose(strOther + QStringLiteral("0501.txt"));
+    window.m_services.m_transcript.Clear();
+    window.Action("m_actLoadNewFile")->trigger();
+    QCOMPARE(window.m_services.m_transcript.Events(),
+             (QStringList{QString::fromUtf8("choose %1 | Файлы отправки (*.txt);Все файлы (*)").arg(strOther)}));
+    QCOMPARE(window.m_pDlg->Session().ArrangedName().m_strName, std::string("0501.kon"));
 }
 
 QTEST_MAIN(CArrangeDlgRecordsTest)

@@ -45,7 +45,7 @@ private slots:
 
 void CDocumentListModelTest::followsEveryChangeOfTheSet() {
     CDocumentSet documents;
-    CDocumentListModel model(documents);
+    CDocumentListModel model(documents, ObserveThrough(documents));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
 
     Fill(documents);
@@ -86,7 +86,7 @@ void CDocumentListModelTest::persistentIndexFollowsMovedRow() {
     QFETCH(int, nTo);
     CDocumentSet documents;
     Fill(documents);
-    CDocumentListModel model(documents);
+    CDocumentListModel model(documents, ObserveThrough(documents));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     const QPersistentModelIndex moved(model.index(nFrom, 1));
     const QString strDocument = moved.data().toString();
@@ -98,7 +98,7 @@ void CDocumentListModelTest::persistentIndexFollowsMovedRow() {
 
 void CDocumentListModelTest::cellTextsAreDecoded() {
     CDocumentSet documents;
-    CDocumentListModel model(documents);
+    CDocumentListModel model(documents, ObserveThrough(documents));
     // "Ном" in code page 866, and an amount of 1234.56.
     documents.AppendRecord(MakeRecord({{EField::DocNumber, "\x8d\xae\xac"},
                                        {EField::Amount, "000000000000123456"},
@@ -119,7 +119,7 @@ void CDocumentListModelTest::cellTextsAreDecoded() {
 void CDocumentListModelTest::tellsOfActionsAndSelection() {
     CDocumentSet documents;
     Fill(documents);
-    CDocumentListModel model(documents);
+    CDocumentListModel model(documents, ObserveThrough(documents));
     QSignalSpy actions(&model, &CDocumentListModel::actionsChanged);
     QSignalSpy selection(&model, &CDocumentListModel::selectRowRequested);
 
@@ -140,7 +140,7 @@ void CDocumentListModelTest::tellsOfActionsAndSelection() {
 void CDocumentListModelTest::batchIsOneReset() {
     CDocumentSet documents;
     Fill(documents);
-    CDocumentListModel model(documents);
+    CDocumentListModel model(documents, ObserveThrough(documents));
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy aboutToReset(&model, &QAbstractItemModel::modelAboutToBeReset);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);

@@ -232,7 +232,7 @@ void CRowDelegateTest::wideTextIsCutAtTheCell() {
 void CRowDelegateTest::viewFollowsColumnWidths() {
     CDocumentSet documents;
     documents.AppendRecord(std::string(212, ' ') + "\r\n", 1, false);
-    CDocumentListModel model(documents);
+    CDocumentListModel model(documents, ObserveThrough(documents));
     CDocumentListView view(model, CDialogUnits(QFont()), nullptr);
     view.resize(1200, 200);
     view.show();

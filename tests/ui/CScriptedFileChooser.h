@@ -16,18 +16,16 @@ public:
     // The default suffix of every request, in order.
     const QStringList& Suffixes() const { return m_suffixes; }
 
-    std::optional<QString> ChooseFileToSave(QWidget* /*pOwner*/, const QString& strProposedPath,
-                                            const QStringList& filters) override {
-        m_transcript.Add(QStringLiteral("save %1 | %2").arg(strProposedPath, filters.join(QLatin1Char(';'))));
+    std::optional<QString> ChooseFileToOpen(QWidget* /*pOwner*/, const QString& strFolder,
+                                            const QStringList& filters, const QString& strDefaultSuffix) override {
+        m_suffixes << strDefaultSuffix;
+        m_transcript.Add(QStringLiteral("choose %1 | %2").arg(strFolder, filters.join(QLatin1Char(';'))));
         return NextChoice();
     }
 
-protected:
-    std::optional<QString> DoChooseFileToOpen(QWidget* /*pOwner*/, const QString& strFolder,
-                                              const QStringList& filters,
-                                              const QString& strDefaultSuffix) override {
-        m_suffixes << strDefaultSuffix;
-        m_transcript.Add(QStringLiteral("choose %1 | %2").arg(strFolder, filters.join(QLatin1Char(';'))));
+    std::optional<QString> ChooseFileToSave(QWidget* /*pOwner*/, const QString& strProposedPath,
+                                            const QStringList& filters) override {
+        m_transcript.Add(QStringLiteral("save %1 | %2").arg(strProposedPath, filters.join(QLatin1Char(';'))));
         return NextChoice();
     }
 

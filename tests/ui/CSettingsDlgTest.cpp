@@ -44,9 +44,13 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
     }
 
+    // The dialog over the file's values; its values are stored when it is accepted, as its openers do.
     CSettingsDlg& Open() {
-        m_pDlg = std::make_unique<CSettingsDlg>(m_strIni.toStdString(), kStartDir.toStdString(),
+        m_pDlg = std::make_unique<CSettingsDlg>(ReadSettingsValues(m_strIni.toStdString(), kStartDir.toStdString()),
                                                 m_messageBoxes, m_fileChooser);
+        QObject::connect(m_pDlg.get(), &QDialog::accepted, [this] {
+            QVERIFY(!WriteSettingsValues(m_strIni.toStdString(), m_pDlg->Values()));
+        });
         m_pDlg->show();
         return *m_pDlg;
     }
@@ -205,9 +209,9 @@ void CSettingsDlgTest::missingFileShowsDefaultsAndSaveWritesEightKeys() {
     QCOMPARE(fixture.ReadIni(), QByteArray("[Dolmant]\r\nPathOut=/start/up/\r\nExtFromRs=out\r\nExtToKonva=ban\r\n"
                                            "SendUser=\r\nCheckMessages=box\r\n[NSI]\r\nCodVal=\r\nBS20=\r\n"
                                            "ZAKS=\r\nBIK=\r\n"));
-    QCOMPARE(dlg.PathOut(), kStartDir.toStdString());
-    QCOMPARE(dlg.ExtToKonva(), std::string("ban"));
-    QCOMPARE(dlg.ExtFromRs(), std::string("out"));
+    QCOMPARE(dlg.Values().Text(kKeyPathOut), kStartDir.toStdString());
+    QCOMPARE(dlg.Values().Text(kKeyExtToKonva), std::string("ban"));
+    QCOMPARE(dlg.Values().Text(kKeyExtFromRs), std::string("out"));
     QCOMPARE(fixture.m_transcript.Events(), QStringList{});
 }
 
@@ -231,9 +235,9 @@ void CSettingsDlgTest::everyKeyReadIntoItsEditAndSavedFromIt() {
              QString::fromUtf8("[Dolmant]\r\nDay=5\r\nPathOut=/платежи/\r\nExtToKonva=k2\r\nExtFromRs=r2\r\n"
                                "SendUser=PC2\r\nElectrNumber=14\r\nCheckMessages=box\r\n[NSI]\r\nCodVal=c2\r\n"
                                "BS20=b2\r\nZAKS=z2\r\nBIK=\r\n"));
-    QCOMPARE(QString::fromStdString(dlg.PathOut()), QString::fromUtf8("/платежи/"));
-    QCOMPARE(dlg.ExtToKonva(), std::string("k2"));
-    QCOMPARE(dlg.ExtFromRs(), std::string("r2"));
+    QCOMPARE(QString::fromStdString(dlg.Values().Text(kKeyPathOut)), QString::fromUtf8("/платежи/"));
+    QCOMPARE(dlg.Values().Text(kKeyExtToKonva), std::string("k2"));
+    QCOMPARE(dlg.Values().Text(kKeyExtFromRs), std::string("r2"));
 }
 
 // Nothing is written back shorter than it was read: a folder too long for its limit is shown whole
@@ -350,7 +354,7 @@ void CSettingsDlgTest::tooLongStoredValueShortenedThenSaved() {
     fixture.Button("m_btnOK")->click();
 
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(dlg.ExtToKonva(), std::string("ban"));
+    QCOMPARE(dlg.Values().Text(kKeyExtToKonva), std::string("ban"));
     QCOMPARE(fixture.m_transcript.Events(), QStringList{});
 }
 
@@ -473,7 +477,7 @@ void CSettingsDlgTest::checkMessagesBox() {
         QTest::mouseClick(pBox, Qt::LeftButton, {}, QPoint(4, pBox->height() / 2));
     fixture.Button("m_btnOK")->click();
 
-    QCOMPARE(dlg.CheckMessagesAsList(), bShownChecked != bToggle);
+    QCOMPARE(dlg.Values().m_bCheckMessagesAsList, bShownChecked != bToggle);
     // The [Dolmant] section without the three keys every save writes before SendUser.
     QByteArray dolmant = fixture.ReadIni();
     dolmant = dolmant.left(dolmant.indexOf("[NSI]"));

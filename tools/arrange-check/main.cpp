@@ -11,7 +11,6 @@
 #include "documents/CDocumentSummary.h"
 #include "session/CArrangeSession.h"
 #include "session/CRecordLoad.h"
-#include "settings/CMemoryProfileStore.h"
 #include "records/CCodePage866.h"
 
 #include "CCommandLine.h"
@@ -189,8 +188,7 @@ int main(int argc, char** argv) {
     if (strStartDir.empty() || strStartDir.back() != '/') {
         strStartDir += '/';
     }
-    CMemoryProfileStore profile;
-    CArrangeSession session(profile);
+    CArrangeSession session;
     std::vector<CLineMessage> startup;
     const auto toStartup = [&startup](const CMessage& msg, int nLine) { startup.push_back({nLine, msg}); };
     // The record messages come by their own way; only a failure to open comes without a line.
@@ -204,7 +202,7 @@ int main(int argc, char** argv) {
     session.WarnEmptyPaths(toStartup);
     session.LoadDirectories(toStartup);
     if (bJson) {
-        if (!session.CheckFile(load, onCheck)) {
+        if (!session.Load(load, onCheck)) {
             CannotCheck(failure);
         }
         PrintJson(startup, session);
@@ -212,7 +210,7 @@ int main(int argc, char** argv) {
     }
     PrintStartup(startup);
     const auto print = [](const CMessage& msg, int nLine) { PrintMessage(std::cout, {nLine, msg}); };
-    const std::optional<CFileCheck> check = session.CheckFileOnly(load, print, onCheck);
+    const std::optional<CFileCheck> check = session.Check(load, print, onCheck);
     if (!check) {
         CannotCheck(failure);
     }

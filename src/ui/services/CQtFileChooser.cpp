@@ -25,9 +25,8 @@ std::optional<QString> RunFileDialog(QWidget* pOwner, const QString& strStart, Q
 
 }  // namespace
 
-std::optional<QString> CQtFileChooser::DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
-                                                          const QStringList& filters,
-                                                          const QString& strDefaultSuffix) {
+std::optional<QString> CQtFileChooser::ChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
+                                                        const QStringList& filters, const QString& strDefaultSuffix) {
     return RunFileDialog(pOwner, strFolder, QFileDialog::AcceptOpen, filters, strDefaultSuffix);
 }
 

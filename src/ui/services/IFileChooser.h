@@ -7,9 +7,8 @@
 
 class QWidget;
 
-// Asks the operator for an existing file to open, or for a file to write. As the Windows file
-// dialog does, choosing a file to open makes the chosen file's folder the current directory of
-// the process: the arranged file is written there.
+// Asks the operator for an existing file to open, or for a file to write. The current directory
+// stays as it is: ChooseAndEnterFolder moves it, as the Windows open-file dialog does.
 class IFileChooser {
 public:
     virtual ~IFileChooser() = default;
@@ -18,18 +17,13 @@ public:
     // selected; the full path of the chosen file, or nothing when the operator cancels. A typed
     // name without an extension gets strDefaultSuffix (none when empty). A typed name that does
     // not exist is given back as it is: the caller reports what it cannot open.
-    std::optional<QString> ChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
-                                            const QStringList& filters,
-                                            const QString& strDefaultSuffix);
+    virtual std::optional<QString> ChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
+                                                    const QStringList& filters,
+                                                    const QString& strDefaultSuffix) = 0;
 
     // Proposes strProposedPath (folder and name) on the name filters, the first one selected, and
     // asks before an existing file is replaced; the full path to write, or nothing when the
-    // operator cancels. The current directory stays as it is.
+    // operator cancels.
     virtual std::optional<QString> ChooseFileToSave(QWidget* pOwner, const QString& strProposedPath,
                                                     const QStringList& filters) = 0;
-
-protected:
-    virtual std::optional<QString> DoChooseFileToOpen(QWidget* pOwner, const QString& strFolder,
-                                                      const QStringList& filters,
-                                                      const QString& strDefaultSuffix) = 0;
 };

@@ -1,4 +1,5 @@
 #include "CTestWorkspace.h"
+#include "ui/services/ChooseAndEnterFolder.h"
 #include "ui/services/CQtClipboard.h"
 #include "ui/services/CQtFileChooser.h"
 #include "ui/services/CQtMessageBoxService.h"
@@ -181,8 +182,8 @@ void CQtServicesTest::fileChooserOpensInFolderAndMovesCurrentDirectory() {
         QTest::keyClick(dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
     });
     CQtFileChooser chooser;
-    const std::optional<QString> strChosen = chooser.ChooseFileToOpen(
-        nullptr, workspace.PayDir(), {QStringLiteral("Файлы отправки (*.out)"), QStringLiteral("Все файлы (*)")},
+    const std::optional<QString> strChosen = ChooseAndEnterFolder(
+        chooser, nullptr, workspace.PayDir(), {QStringLiteral("Файлы отправки (*.out)"), QStringLiteral("Все файлы (*)")},
         QStringLiteral("out"));
 
     QCOMPARE(strSeen, QDir(workspace.PayDir()).absolutePath() +

@@ -1,0 +1,54 @@
+#include "settings/CSettingsValues.h"
+
+#include "settings/CStartupSettings.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+
+namespace {
+
+std::size_t IndexOf(const CSettingsKey& key) {
+    const auto it = std::find(CSettingsValues::kKeys.begin(), CSettingsValues::kKeys.end(), &key);
+    return static_cast<std::size_t>(std::distance(CSettingsValues::kKeys.begin(), it));
+}
+
+// A read size that takes any value of the file, or the default, whole: a value shown cut would be
+// stored cut.
+std::size_t WholeValueSize(const std::string& strPath, std::string_view strDefault) {
+    std::error_code error;
+    const std::uintmax_t nFileSize = std::filesystem::file_size(strPath, error);
+    return (error ? 0 : static_cast<std::size_t>(nFileSize)) + strDefault.size() + 1;
+}
+
+}  // namespace
+
+const std::string& CSettingsValues::Text(const CSettingsKey& key) const {
+    return m_vTexts.at(IndexOf(key));
+}
+
+std::string& CSettingsValues::Text(const CSettingsKey& key) {
+    return m_vTexts.at(IndexOf(key));
+}
+
+CSettingsValues ReadSettingsValues(const std::string& strIniPath, const std::string& strDefaultDir) {
+    const CPrivateProfile ini(strIniPath);
+    CSettingsValues values;
+    for (const CSettingsKey* pKey : CSettingsValues::kKeys) {
+        const std::string_view strDefault = pKey == &kKeyPathOut ? strDefaultDir : pKey->m_strDefault;
+        values.Text(*pKey) = ini.GetString(pKey->m_strSection, pKey->m_strKey, strDefault,
+                                           WholeValueSize(strIniPath, strDefault));
+    }
+    values.m_bCheckMessagesAsList = IsCheckMessagesList(ReadSetting(ini, kKeyCheckMessages, kDialogBufferSize));
+    return values;
+}
+
+std::error_code WriteSettingsValues(const std::string& strIniPath, const CSettingsValues& values) {
+    CPrivateProfile ini(strIniPath);
+    for (const CSettingsKey* pKey : CSettingsValues::kKeys) {
+        if (const std::error_code error = ini.Write(pKey->m_strSection, pKey->m_strKey, values.Text(*pKey)))
+            return error;
+    }
+    const std::string_view strCheck = values.m_bCheckMessagesAsList ? kCheckMessagesList : kCheckMessagesBox;
+    return ini.Write(kKeyCheckMessages.m_strSection, kKeyCheckMessages.m_strKey, strCheck);
+}
