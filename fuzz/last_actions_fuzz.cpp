@@ -32,12 +32,12 @@ bool FailedOf(std::uint32_t nLine) {
 // Keeps its own copy of the records from the notifications alone, as the list's model does.
 class CMirror : public IDocumentSetObserver {
 public:
-    explicit CMirror(const CDocumentSet& set) : m_set(set), m_records(Records(set)) {}
+    explicit CMirror(const CDocumentSet& set) : m_set(set), m_records(::Records(set)) {}
 
     const std::vector<std::string>& Records() const { return m_records; }
 
     // A reset (a load, a replay) is heard after the change: the rows are taken anew.
-    void OnEndReset() override { m_records = Records(m_set); }
+    void OnEndReset() override { m_records = ::Records(m_set); }
     void OnBeginInsertRow(int nRow) override { m_nPending = nRow; }
     void OnEndInsertRow() override {
         m_records.insert(m_records.begin() + m_nPending, std::string(m_set.Record(m_nPending)));
