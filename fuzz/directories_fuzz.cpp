@@ -7,6 +7,7 @@
 #include "FuzzCheck.h"
 
 #include "reference/CDirectories.h"
+#include "support/CDirectoryList.h"
 
 #include <algorithm>
 #include <array>
@@ -22,10 +23,6 @@ namespace {
 constexpr std::array kDirectories{EDirectory::CurrencyCodes, EDirectory::BalanceAccounts, EDirectory::ClosedAccounts,
                                   EDirectory::BicDirectory};
 constexpr std::size_t kQueryLines = 16;  // lines per list that give queries; the scans stay quick
-// The loaders of the files, in the order of kDirectories.
-using CLoader = bool (CDirectories::*)(const std::string&);
-constexpr std::array<CLoader, 4> kLoaders{&CDirectories::LoadCurrencyCodes, &CDirectories::LoadBalanceAccounts,
-                                          &CDirectories::LoadClosedAccounts, &CDirectories::LoadBicDirectory};
 constexpr std::string_view kPartEnd{"\0\0", 2};
 constexpr std::string_view kWhite = " \t\n\v\f\r";
 
@@ -70,7 +67,7 @@ void CheckLookups(const CDirectories& directories, const CKeys& keys, const CKey
         FUZZ_CHECK(directories.HasCurrencyCode(strKey) == directories.HasCurrencyCode(strKey, ELookup::Scan));
         FUZZ_CHECK(directories.HasBalanceAccount(strKey) == directories.HasBalanceAccount(strKey, ELookup::Scan));
     }
-    const bool bNoBic = directories.List(EDirectory::BicDirectory).empty();
+    const bool bNoBic = List(directories, EDirectory::BicDirectory).empty();
     for (const std::string& strBic : keys.m_bics) {
         for (const std::vector<std::string>* pAccounts : {&keys.m_accounts, &nextKeys.m_accounts}) {
             for (const std::string& strAccount : *pAccounts) {
@@ -87,7 +84,7 @@ void CheckLookups(const CDirectories& directories, const CKeys& keys, const CKey
 void CheckLookups(const CDirectories& directories) {
     CheckLookups(directories, KeysOf(""), KeysOf(""));
     for (const EDirectory directory : kDirectories) {
-        const std::vector<std::string>& list = directories.List(directory);
+        const std::vector<std::string>& list = List(directories, directory);
         std::vector<CKeys> keys;
         std::transform(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(std::min(list.size(), kQueryLines)),
                        std::back_inserter(keys), [](const std::string& strLine) { return KeysOf(strLine); });
@@ -130,7 +127,7 @@ void CheckLists(const CDirectories& directories, const std::array<std::vector<st
                 expected.push_back(strLine.substr(0, 5));
             }
         }
-        FUZZ_CHECK(directories.List(kDirectories[i]) == expected);
+        FUZZ_CHECK(List(directories, kDirectories[i]) == expected);
     }
 }
 
@@ -145,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         const std::size_t nEnd = std::min(bytes.find(kPartEnd), bytes.size());
         const std::string_view part = bytes.substr(0, nEnd);
         directories.LoadFromBytes(kDirectories[nPart % 4], part);
-        FUZZ_CHECK((fromFiles.*kLoaders[nPart % 4])(CScratchFolder::WriteFile("directory", part)));
+        FUZZ_CHECK(fromFiles.Load(kDirectories[nPart % 4], CScratchFolder::WriteFile("directory", part)));
         const std::vector<std::string> lines = CDirectories::SplitLines(part);
         CheckSplit(part, lines);
         loaded[nPart % 4].insert(loaded[nPart % 4].end(), lines.begin(), lines.end());
@@ -153,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     }
     CheckLists(directories, loaded);
     for (const EDirectory directory : kDirectories) {
-        FUZZ_CHECK(fromFiles.List(directory) == directories.List(directory));
+        FUZZ_CHECK(List(fromFiles, directory) == List(directories, directory));
     }
     CheckLookups(directories);
     return 0;

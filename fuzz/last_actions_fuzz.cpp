@@ -6,11 +6,13 @@
 #include "documents/CActionLogText.h"
 #include "documents/CDocumentSet.h"
 #include "documents/CReplayPlan.h"
+#include "support/CDocumentSetRecords.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +32,12 @@ bool FailedOf(std::uint32_t nLine) {
 // Keeps its own copy of the records from the notifications alone, as the list's model does.
 class CMirror : public IDocumentSetObserver {
 public:
-    explicit CMirror(const CDocumentSet& set) : m_set(set), m_records(set.Records()) {}
+    explicit CMirror(const CDocumentSet& set) : m_set(set), m_records(::Records(set)) {}
 
     const std::vector<std::string>& Records() const { return m_records; }
 
     // A reset (a load, a replay) is heard after the change: the rows are taken anew.
-    void OnEndReset() override { m_records = m_set.Records(); }
+    void OnEndReset() override { m_records = ::Records(m_set); }
     void OnBeginInsertRow(int nRow) override { m_nPending = nRow; }
     void OnEndInsertRow() override {
         m_records.insert(m_records.begin() + m_nPending, std::string(m_set.Record(m_nPending)));
@@ -57,9 +59,15 @@ private:
 };
 
 void Load(CDocumentSet& set, int nRows) {
+    std::vector<std::string> records;
+    std::set<std::uint32_t> failedLines;
     for (std::uint32_t nLine = 1; nLine <= static_cast<std::uint32_t>(nRows); ++nLine) {
-        set.AppendRecord(RecordOf(nLine), nLine, FailedOf(nLine));
+        records.push_back(RecordOf(nLine));
+        if (FailedOf(nLine)) {
+            failedLines.insert(nLine);
+        }
     }
+    LoadRecords(set, records, failedLines);
 }
 
 std::vector<std::uint32_t> Flatten(const std::vector<CActionPair>& pairs) {
@@ -73,7 +81,6 @@ std::vector<std::uint32_t> Flatten(const std::vector<CActionPair>& pairs) {
 // Every row keeps its own line number and flag, and no record is there twice.
 void CheckRows(const CDocumentSet& set, int nRows, int nDeleted) {
     FUZZ_CHECK(set.RowCount() == nRows - nDeleted);
-    FUZZ_CHECK(set.DeletedCount() == nDeleted);
     std::vector<std::uint32_t> lines;
     for (int i = 0; i < set.RowCount(); ++i) {
         const std::uint32_t nLine = set.RowNumber(i);
@@ -88,7 +95,7 @@ void CheckRows(const CDocumentSet& set, int nRows, int nDeleted) {
 void CheckReplay(std::string_view strText, int nRows) {
     CDocumentSet set;
     Load(set, nRows);
-    const std::vector<std::string> original = set.Records();
+    const std::vector<std::string> original = Records(set);
     CMirror mirror(set);
     set.AddObserver(&mirror);
     FUZZ_CHECK(CReplayPlan::Make(strText, nRows + 1, set).m_warning);
@@ -98,7 +105,7 @@ void CheckReplay(std::string_view strText, int nRows) {
         FUZZ_CHECK(plan.m_pairs.empty());
         // What the plan refuses, the set refuses too, and stays as it was.
         FUZZ_CHECK(!parsed || strText.empty() || !set.Replay(*parsed));
-        FUZZ_CHECK(set.Records() == original && set.ActionCount() == 0);
+        FUZZ_CHECK(Records(set) == original && set.ActionCount() == 0);
         return;
     }
     FUZZ_CHECK(parsed && plan.m_pairs == *parsed);
@@ -106,7 +113,12 @@ void CheckReplay(std::string_view strText, int nRows) {
     const int nDeleted = static_cast<int>(std::count_if(plan.m_pairs.begin(), plan.m_pairs.end(),
                                                         [](const CActionPair& pair) { return pair.IsDeletion(); }));
     CheckRows(set, nRows, nDeleted);
-    FUZZ_CHECK(mirror.Records() == set.Records());
+    FUZZ_CHECK(mirror.Records() == Records(set));
+    // One record waits on the deletion stack for each deletion; counting them takes them back, so a
+    // twin replayed alike is counted.
+    CDocumentSet twin;
+    Load(twin, nRows);
+    FUZZ_CHECK(twin.Replay(plan.m_pairs) && TakeBackDeleted(twin) == nDeleted);
     // The log holds the pairs as they were replayed; stored again, it reads back the same.
     FUZZ_CHECK(set.ActionLog() == Flatten(plan.m_pairs));
     FUZZ_CHECK(ParseLastActions(FormatLastActions(set.ActionLog())) == plan.m_pairs);
@@ -116,7 +128,7 @@ void CheckReplay(std::string_view strText, int nRows) {
         ++nUndone;
     }
     FUZZ_CHECK(nUndone == plan.m_pairs.size());
-    FUZZ_CHECK(set.Records() == original && set.DeletedCount() == 0 && set.ActionLog().empty());
+    FUZZ_CHECK(Records(set) == original && set.ActionLog().empty() && TakeBackDeleted(set) == 0);
     FUZZ_CHECK(mirror.Records() == original);
     set.RemoveObserver(&mirror);
 }

@@ -27,10 +27,7 @@ void CDocumentSet::Clear() {
 void CDocumentSet::Load(CLoadedRecords records) {
     Notify([](IDocumentSetObserver& o) { o.OnBeginReset(); });
     m_records = std::move(records);
-    const std::size_t nCount = m_records.m_vFailed.size();
-    m_vLineNumbers.resize(nCount);
-    std::iota(m_vLineNumbers.begin(), m_vLineNumbers.end(), 1u);
-    m_vRows.resize(nCount);
+    m_vRows.resize(m_records.m_vFailed.size());
     std::iota(m_vRows.begin(), m_vRows.end(), 0u);
     m_actionLog.clear();
     m_nActionCount = 0;
@@ -38,17 +35,6 @@ void CDocumentSet::Load(CLoadedRecords records) {
     m_nCurRow = -1;
     Notify([](IDocumentSetObserver& o) { o.OnEndReset(); });
     Notify([](IDocumentSetObserver& o) { o.OnActionsChanged(0); });
-}
-
-void CDocumentSet::AppendRecord(std::string_view strRecord, std::uint32_t nLineNumber, bool bFailed) {
-    const int nRow = RowCount();
-    Notify([nRow](IDocumentSetObserver& o) { o.OnBeginInsertRow(nRow); });
-    m_vRows.push_back(static_cast<std::uint32_t>(m_vLineNumbers.size()));
-    m_vLineNumbers.push_back(nLineNumber);
-    m_records.m_vFailed.push_back(bFailed ? 1 : 0);
-    m_records.m_bytes.Append(strRecord);
-    m_records.m_vStarts.push_back(m_records.m_bytes.Size());
-    Notify([](IDocumentSetObserver& o) { o.OnEndInsertRow(); });
 }
 
 std::string_view CDocumentSet::Bytes(std::uint32_t nRecord) const {
@@ -185,7 +171,7 @@ void CDocumentSet::SetEntryDate(std::string_view strDate) {
     const CFieldSpan span = FieldSpan(EField::EntryDate);
     const std::size_t nLength = std::min(span.m_nLength, strDate.size());
     // Every record has bytes of its own in the block, so the date is written there in place.
-    for (std::uint32_t nRecord = 0; nRecord < m_vLineNumbers.size(); ++nRecord) {
+    for (std::uint32_t nRecord = 0; nRecord < m_records.m_vFailed.size(); ++nRecord) {
         const std::string_view record = Bytes(nRecord);
         char* pRecord = m_records.m_bytes.Data() + m_records.m_vStarts[nRecord];
         // A record of a wrong length may end inside the date; its line end stays, or the written
@@ -214,15 +200,6 @@ int CDocumentSet::RowCount() const {
     return static_cast<int>(m_vRows.size());
 }
 
-std::vector<std::string> CDocumentSet::Records() const {
-    std::vector<std::string> records;
-    records.reserve(m_vRows.size());
-    for (const std::uint32_t nRecord : m_vRows) {
-        records.emplace_back(Bytes(nRecord));
-    }
-    return records;
-}
-
 std::string CDocumentSet::RowText(int nRow, EDocumentColumn column) const {
     const std::string_view strRecord = Record(nRow);
     switch (column) {
@@ -236,10 +213,6 @@ std::string CDocumentSet::RowText(int nRow, EDocumentColumn column) const {
     case EDocumentColumn::Count: break;
     }
     return {};
-}
-
-int CDocumentSet::DeletedCount() const {
-    return static_cast<int>(m_vDeleted.size());
 }
 
 void CDocumentSet::LogAction(int nTarget, int nSource) {

@@ -36,8 +36,6 @@ public:
     // Replaces the whole set with the records read from a file, in file order, as one reset;
     // no row is current.
     void Load(CLoadedRecords records);
-    // Adds a record read from the file (CR LF included) as the last row.
-    void AppendRecord(std::string_view strRecord, std::uint32_t nLineNumber, bool bFailed);
 
     // The row at nFrom ends at index nTo, the rows between shift one place towards nFrom; with
     // bLog the pair (nTo, nFrom) is appended to the action log. Equal indices move nothing and log
@@ -69,18 +67,16 @@ public:
     std::string ClipboardText() const;
 
     int RowCount() const;
-    // Copies of the records in row order.
-    std::vector<std::string> Records() const;
-    // The record's bytes, valid until the next AppendRecord, Load or Clear.
+    // The record's bytes, valid until the next Load or Clear.
     std::string_view Record(int nRow) const { return Bytes(m_vRows[Index(nRow)]); }
-    std::uint32_t RowNumber(int nRow) const { return m_vLineNumbers[m_vRows[Index(nRow)]]; }
+    // Record i is line i + 1 of the file.
+    std::uint32_t RowNumber(int nRow) const { return m_vRows[Index(nRow)] + 1; }
     bool IsFailed(int nRow) const { return m_records.m_vFailed[m_vRows[Index(nRow)]] != 0; }
     // The text of one cell: numbers in decimal, record fields as the raw bytes, untrimmed.
     std::string RowText(int nRow, EDocumentColumn column) const;
 
     const std::vector<std::uint32_t>& ActionLog() const { return m_actionLog; }
     int ActionCount() const { return m_nActionCount; }
-    int DeletedCount() const;
     int CurRow() const { return m_nCurRow; }
     void SetCurRow(int nRow) { m_nCurRow = nRow; }
 
@@ -98,9 +94,8 @@ private:
     void NotifyTextsFrom(int nFirst);
     template <typename TCall> void Notify(TCall call);
 
-    CLoadedRecords m_records;                  // by record number, in file order
-    CRecordList<std::uint32_t> m_vLineNumbers;  // by record number
-    CRecordList<std::uint32_t> m_vRows;         // the record number of every row
+    CLoadedRecords m_records;           // by record number, in file order
+    CRecordList<std::uint32_t> m_vRows;  // the record number of every row
     int m_nActionCount = 0;
     std::vector<std::uint32_t> m_actionLog;
     int m_nCurRow = -1;

@@ -240,22 +240,6 @@ CDirectories::~CDirectories() = default;
 CDirectories::CDirectories(CDirectories&&) noexcept = default;
 CDirectories& CDirectories::operator=(CDirectories&&) noexcept = default;
 
-bool CDirectories::LoadCurrencyCodes(const std::string& strPath) {
-    return Load(EDirectory::CurrencyCodes, strPath);
-}
-
-bool CDirectories::LoadBalanceAccounts(const std::string& strPath) {
-    return Load(EDirectory::BalanceAccounts, strPath);
-}
-
-bool CDirectories::LoadClosedAccounts(const std::string& strPath) {
-    return Load(EDirectory::ClosedAccounts, strPath);
-}
-
-bool CDirectories::LoadBicDirectory(const std::string& strPath) {
-    return Load(EDirectory::BicDirectory, strPath);
-}
-
 bool CDirectories::Load(EDirectory directory, const std::string& strPath) {
     CByteBlock block;
     if (ReadRegularFile(strPath, block) != EReadResult::Read) {
@@ -291,11 +275,6 @@ std::vector<std::string> CDirectories::SplitLines(std::string_view bytes) {
     std::vector<std::string> lines;
     ForEachLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
     return lines;
-}
-
-std::vector<std::string> CDirectories::List(EDirectory directory) const {
-    const CEntries& entries = Directory(directory).m_vEntries;
-    return {entries.begin(), entries.end()};
 }
 
 std::size_t CDirectories::EntryCount(EDirectory directory) const {

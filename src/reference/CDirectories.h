@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +28,9 @@ public:
     CDirectories(CDirectories&&) noexcept;
     CDirectories& operator=(CDirectories&&) noexcept;
 
-    // Each appends the entries of its directory file to its list. False when the file cannot be
-    // opened (a missing file, a folder, denied access) or fails part way through its read; the
+    // Appends the entries of the directory file to the directory's list. False when the file cannot
+    // be opened (a missing file, a folder, denied access) or fails part way through its read; the
     // list then stays as it was, since a directory cut short would mark correct records.
-    bool LoadCurrencyCodes(const std::string& strPath);
-    bool LoadBalanceAccounts(const std::string& strPath);
-    bool LoadClosedAccounts(const std::string& strPath);
-    bool LoadBicDirectory(const std::string& strPath);
     bool Load(EDirectory directory, const std::string& strPath);
 
     // Appends the entries of a directory file's content, as loading the file would.
@@ -43,8 +40,8 @@ public:
     // before it is dropped, the last line needs no line end, and a Ctrl-Z ends the content.
     static std::vector<std::string> SplitLines(std::string_view bytes);
 
-    // Copies of the entries, in file order.
-    std::vector<std::string> List(EDirectory directory) const;
+    // The entries in file order: views into the loaded files, valid while the directories live.
+    std::span<const std::string_view> Entries(EDirectory directory) const { return Directory(directory).m_vEntries; }
     std::size_t EntryCount(EDirectory directory) const;
 
     // Whether an entry equals the currency code (3 characters of an account) as a whole.

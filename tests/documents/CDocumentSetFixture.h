@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/CDocumentSet.h"
+#include "support/CDocumentSetRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -23,10 +24,11 @@ inline std::string MakeRecord(std::uint32_t nLineNumber) {
 
 // A set of nRows records with line numbers 1 to nRows; the lines in failedLines fail their checks.
 inline void LoadSet(CDocumentSet& set, int nRows, const std::set<std::uint32_t>& failedLines = {}) {
-    set.Clear();
+    std::vector<std::string> records;
     for (std::uint32_t n = 1; n <= static_cast<std::uint32_t>(nRows); ++n) {
-        set.AppendRecord(MakeRecord(n), n, failedLines.count(n) != 0);
+        records.push_back(MakeRecord(n));
     }
+    LoadRecords(set, records, failedLines);
     set.SetCurRow(0);
 }
 

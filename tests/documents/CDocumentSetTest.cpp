@@ -106,7 +106,7 @@ TEST_F(DocumentSet, DeletingARowSelectsTheOneThatTookItsPlace) {
     EXPECT_EQ(m_set.CurRow(), 2);
     EXPECT_EQ(m_recorder.m_strEvents, "remove(2) texts(2,5) select(2) actions(2)");
     EXPECT_EQ(RenderLog(m_set.ActionLog()), "2,2");
-    EXPECT_EQ(m_set.DeletedCount(), 1);
+    EXPECT_EQ(TakeBackDeleted(m_set), 1);
 }
 
 TEST_F(DocumentSet, DeletingTheLastRowSelectsTheNewLastRow) {
@@ -123,7 +123,7 @@ TEST_F(DocumentSet, DeletingAMarkedRowAndUndoingBringsItBackMarked) {
     ASSERT_TRUE(m_set.Undo());
     EXPECT_EQ(Render(m_set), kLoadedOrder);
     EXPECT_EQ(m_recorder.m_strEvents, "insert(4) texts(5,6) actions(0)");
-    EXPECT_EQ(m_set.DeletedCount(), 0);
+    EXPECT_EQ(TakeBackDeleted(m_set), 0);
     EXPECT_EQ(m_set.CurRow(), 4) << "undo leaves the current row where the deletion put it";
 }
 
@@ -136,7 +136,7 @@ TEST_F(DocumentSet, TwoDeletionsUndoneInReverseOrder) {
     EXPECT_EQ(Render(m_set), "1 3 4 5* 6 7");
     ASSERT_TRUE(m_set.Undo());
     EXPECT_EQ(Render(m_set), kLoadedOrder);
-    EXPECT_EQ(m_set.DeletedCount(), 0);
+    EXPECT_EQ(TakeBackDeleted(m_set), 0);
     EXPECT_FALSE(m_set.Undo());
 }
 
@@ -151,7 +151,7 @@ TEST_F(DocumentSet, MovesAndDeletionsUndoneToTheLoadedOrder) {
     }
     EXPECT_EQ(Render(m_set), kLoadedOrder);
     EXPECT_EQ(m_set.ActionCount(), 0);
-    EXPECT_EQ(m_set.DeletedCount(), 0);
+    EXPECT_EQ(TakeBackDeleted(m_set), 0);
 }
 
 TEST_F(DocumentSet, RestoreRowTakesTheTopOfTheStackAnywhere) {
@@ -190,21 +190,20 @@ TEST(DocumentSetAlone, ClearEmptiesLogStackAndRows) {
     EXPECT_EQ(set.RowCount(), 0);
     EXPECT_EQ(set.ActionCount(), 0);
     EXPECT_TRUE(set.ActionLog().empty());
-    EXPECT_EQ(set.DeletedCount(), 0);
+    EXPECT_EQ(TakeBackDeleted(set), 0);
     EXPECT_EQ(set.CurRow(), -1);
     EXPECT_EQ(recorder.m_strEvents, "reset() actions(0)");
     EXPECT_FALSE(set.Undo());
     set.RemoveObserver(&recorder);
-    set.AppendRecord(MakeRecord(1), 1, false);
+    LoadRecords(set, {MakeRecord(1)});
     EXPECT_EQ(recorder.m_strEvents, "reset() actions(0)") << "a removed observer hears nothing";
 }
 
 TEST(DocumentSetAlone, LineNumbersAreNotLimitedToSixteenBits) {
     CDocumentSet set;
-    set.AppendRecord(MakeRecord(1), 70000, false);
-    set.AppendRecord(MakeRecord(2), 4294967295u, true);
-    EXPECT_EQ(set.RowText(0, EDocumentColumn::LineNumber), "70000");
-    EXPECT_EQ(set.RowText(1, EDocumentColumn::LineNumber), "4294967295");
+    LoadRecords(set, std::vector<std::string>(70000, "\r\n"));
+    EXPECT_EQ(set.RowText(65535, EDocumentColumn::LineNumber), "65536");
+    EXPECT_EQ(set.RowText(69999, EDocumentColumn::LineNumber), "70000");
 }
 
 TEST(DocumentSetAlone, RowTextsAreTheRawFields) {
@@ -215,19 +214,20 @@ TEST(DocumentSetAlone, RowTextsAreTheRawFields) {
     strRecord.replace(136, 18, "000000000000123456");
     strRecord.replace(154, 1, "5");
     CDocumentSet set;
-    set.AppendRecord(MakeRecord(1), 1, false);
-    set.AppendRecord(strRecord + "\r\n", 17, false);
-    const std::vector<std::string> expected{"17", " 12", "044525225", "40702810000000000001",
-                                            "                1'234.56", "5", "2"};
+    LoadRecords(set, {MakeRecord(1), strRecord + "\r\n"});
+    // Line 2 in the first row, so the line number and the position differ.
+    ASSERT_TRUE(set.MoveRow(1, 0, false));
+    const std::vector<std::string> expected{"2", " 12", "044525225", "40702810000000000001",
+                                            "                1'234.56", "5", "1"};
     for (int c = 0; c < static_cast<int>(EDocumentColumn::Count); ++c) {
-        EXPECT_EQ(set.RowText(1, static_cast<EDocumentColumn>(c)), expected[static_cast<std::size_t>(c)])
+        EXPECT_EQ(set.RowText(0, static_cast<EDocumentColumn>(c)), expected[static_cast<std::size_t>(c)])
             << "column " << c;
     }
 }
 
 TEST(DocumentSetAlone, ABlankLineHasEmptyFieldsAndABlankAmount) {
     CDocumentSet set;
-    set.AppendRecord("\r\n", 1, true);
+    LoadRecords(set, {"\r\n"}, {1});
     EXPECT_EQ(set.RowText(0, EDocumentColumn::DocNumber), "");
     EXPECT_EQ(set.RowText(0, EDocumentColumn::Priority), "");
     EXPECT_EQ(set.RowText(0, EDocumentColumn::Amount), std::string(24, ' '));
@@ -255,7 +255,7 @@ TEST(DocumentSetAlone, LoadTakesTheRecordsOfAFileAsOneReset) {
     EXPECT_EQ(std::vector<std::uint32_t>({set.RowNumber(0), set.RowNumber(1), set.RowNumber(2)}),
               std::vector<std::uint32_t>({1, 2, 3}));
     EXPECT_TRUE(set.IsFailed(1));
-    EXPECT_EQ(set.DeletedCount(), 0);
+    EXPECT_EQ(TakeBackDeleted(set), 0);
     EXPECT_EQ(set.CurRow(), -1);
     set.SetEntryDate("31122026");
     EXPECT_EQ(set.Record(0).substr(7, 8), "31122026");

@@ -34,9 +34,9 @@ TEST(DocumentSummary, EmptySet) {
 // Eighteen nines a record is beyond any 64-bit sum after a few records; the text stays exact.
 TEST(DocumentSummary, CountsMarksAndTheExactTotal) {
     CDocumentSet set;
-    set.AppendRecord(AmountRecord("999999999999999999"), 1, true);
-    set.AppendRecord(AmountRecord("999999999999999999"), 2, false);
-    set.AppendRecord(AmountRecord("     000000000001"), 3, true);
+    LoadRecords(set, {AmountRecord("999999999999999999"), AmountRecord("999999999999999999"),
+                      AmountRecord("     000000000001")},
+                {1, 3});
     EXPECT_EQ(DocumentSummary(set), "Документов: 3, отмечено: 2, сумма: 19'999'999'999'999'999.99");
 }
 
@@ -44,12 +44,11 @@ TEST(DocumentSummary, CountsMarksAndTheExactTotal) {
 // blank field and a record too short for an amount as well.
 TEST(DocumentSummary, AmountsThatAreNoNumbersAreCountedApart) {
     CDocumentSet set;
-    set.AppendRecord(AmountRecord("000000000000123456"), 1, false);
-    set.AppendRecord(AmountRecord("0000000000001A3456"), 2, true);
+    const std::vector<std::string> records{AmountRecord("000000000000123456"), AmountRecord("0000000000001A3456")};
+    LoadRecords(set, records, {2});
     EXPECT_EQ(DocumentSummary(set),
               "Документов: 2, отмечено: 1, сумма: 1'234.56 (без 1 суммы, которая не является числом)");
-    set.AppendRecord("short\r\n", 3, true);
-    set.AppendRecord(AmountRecord("                  "), 4, false);
+    LoadRecords(set, {records[0], records[1], "short\r\n", AmountRecord("                  ")}, {2, 3});
     EXPECT_EQ(DocumentSummary(set),
               "Документов: 4, отмечено: 2, сумма: 1'234.56 (без 3 сумм, которые не являются числами)");
 }
@@ -70,9 +69,9 @@ TEST(DocumentSummary, NotANumberAgreesWithItsCount) {
 // The line follows deletions and their undo; moves change nothing in it.
 TEST(DocumentSummary, FollowsDeletionAndUndo) {
     CDocumentSet set;
-    set.AppendRecord(AmountRecord("000000000000000100"), 1, true);
-    set.AppendRecord(AmountRecord("000000000000000250"), 2, false);
-    set.AppendRecord(AmountRecord("000000000000100000"), 3, false);
+    LoadRecords(set, {AmountRecord("000000000000000100"), AmountRecord("000000000000000250"),
+                      AmountRecord("000000000000100000")},
+                {1});
     ASSERT_TRUE(set.MoveRow(2, 0, true));
     EXPECT_EQ(DocumentSummary(set), "Документов: 3, отмечено: 1, сумма: 1'003.50");
     ASSERT_TRUE(set.DeleteRow(1));  // line 1, the marked one

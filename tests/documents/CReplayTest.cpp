@@ -25,7 +25,7 @@ TEST(Replay, MovesThenDeletesAndLogsAfterWhatWasThere) {
     EXPECT_EQ(Render(set), "2 1 4 5 6 3* 7");
     EXPECT_EQ(RenderLog(set.ActionLog()), "1,0,5,2,7,7");
     EXPECT_EQ(set.ActionCount(), 6);
-    EXPECT_EQ(set.DeletedCount(), 1);
+    EXPECT_EQ(TakeBackDeleted(set), 1);
 }
 
 TEST(Replay, ThenUndoingEveryPairGivesTheLoadedOrder) {
@@ -40,7 +40,7 @@ TEST(Replay, ThenUndoingEveryPairGivesTheLoadedOrder) {
     }
     EXPECT_EQ(Render(set), "1 2* 3 4 5 6 7 8*");
     EXPECT_FALSE(set.Undo());
-    EXPECT_EQ(set.DeletedCount(), 0);
+    EXPECT_EQ(TakeBackDeleted(set), 0);
     EXPECT_EQ(mirror.m_nMismatches, 0);
 }
 
@@ -86,7 +86,7 @@ TEST_P(ReplayCheck, RefusesAPairThatNamesAMissingRowAndChangesNothing) {
     if (!c.m_bFits) {
         EXPECT_EQ(Render(set), strBefore);
         EXPECT_EQ(recorder.m_strEvents, "");
-        EXPECT_EQ(set.DeletedCount(), 0);
+        EXPECT_EQ(TakeBackDeleted(set), 0);
         EXPECT_TRUE(set.ActionLog().empty());
     }
 }
@@ -153,10 +153,8 @@ TEST(ReplayPlan, AskingHasNoCaptionOfItsOwn) {
 
 TEST(EntryDate, WritesCharactersEightToFifteenOfEveryRecord) {
     CDocumentSet set;
-    LoadSet(set, 2, {2});
+    LoadRecords(set, {MakeRecord(1), MakeRecord(2), "0123456789\r\n", "01234\r\n"}, {2, 3});
     set.MoveRow(0, 1, true);
-    set.AppendRecord("0123456789\r\n", 3, true);
-    set.AppendRecord("01234\r\n", 4, false);
     const std::string strFirstBefore(set.Record(0));
     CRecordingObserver recorder;
     set.AddObserver(&recorder);
@@ -178,11 +176,12 @@ TEST(Clipboard, AmountsInRowOrderEachEndedByACarriageReturn) {
                                            "000000000000000000"};
     CDocumentSet set;
     EXPECT_EQ(set.ClipboardText(), "");
+    std::vector<std::string> records;
     for (std::size_t n = 0; n < amounts.size(); ++n) {
-        std::string strRecord = MakeRecord(static_cast<std::uint32_t>(n + 1));
-        strRecord.replace(136, 18, amounts[n]);
-        set.AppendRecord(strRecord, static_cast<std::uint32_t>(n + 1), false);
+        records.push_back(MakeRecord(static_cast<std::uint32_t>(n + 1)));
+        records.back().replace(136, 18, amounts[n]);
     }
+    LoadRecords(set, records);
     set.DeleteRow(2);
     set.MoveRow(2, 0, true);
     const std::string strText = set.ClipboardText();
@@ -218,7 +217,7 @@ TEST(Replay, ObserversHearOneResetForTheWholeBatch) {
 TEST(Replay, LargeBatchThenUndoGivesBackTheLoadedFile) {
     CDocumentSet set;
     LoadSet(set, 3000, {7, 2999});
-    const std::vector<std::string> loaded = set.Records();
+    const std::vector<std::string> loaded = Records(set);
     const std::string strLoaded = Render(set);
     std::vector<CActionPair> pairs;
     std::uint32_t nCount = 3000;
@@ -238,7 +237,7 @@ TEST(Replay, LargeBatchThenUndoGivesBackTheLoadedFile) {
     while (set.Undo()) {
     }
     EXPECT_EQ(Render(set), strLoaded);
-    EXPECT_EQ(set.Records(), loaded);
+    EXPECT_EQ(Records(set), loaded);
 }
 
 }  // namespace

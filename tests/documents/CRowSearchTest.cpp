@@ -1,6 +1,7 @@
 #include "documents/CRowSearch.h"
 
 #include "documents/CDocumentSet.h"
+#include "support/CDocumentSetRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,12 @@ std::string Record(const std::string& strDocNumber, const std::string& strPayeeB
 class RowSearch : public testing::Test {
 protected:
     void SetUp() override {
-        m_set.AppendRecord(Record("101", "044525225", "40702810000000000001"), 1, false);
-        m_set.AppendRecord(Record("202", "044525999", "40702810000000000002"), 2, false);
         // "\xAD\xAE" is "но" in code page 866.
-        m_set.AppendRecord(Record("\xAD\xAE" "3", "041234567", "40817810000000000003"), 3, true);
-        m_set.AppendRecord(Record("404", "044525225", "40702810000000000004"), 4, false);
+        LoadRecords(m_set, {Record("101", "044525225", "40702810000000000001"),
+                            Record("202", "044525999", "40702810000000000002"),
+                            Record("\xAD\xAE" "3", "041234567", "40817810000000000003"),
+                            Record("404", "044525225", "40702810000000000004")},
+                    {3});
     }
     CDocumentSet m_set;
 };

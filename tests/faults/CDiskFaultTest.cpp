@@ -10,6 +10,7 @@
 #include "records/CRecordsAhead.h"
 #include "support/CRecordReader.h"
 #include "records/CRecordWriter.h"
+#include "support/CDocumentSetRecords.h"
 #include "support/CTempFolder.h"
 #include "CPrivateMounts.h"
 #include "CSaveChildren.h"
@@ -99,7 +100,7 @@ TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaul
     const CDocumentSet& documents = m_session.Documents();
     ASSERT_TRUE(m_session.MoveRow(39, 0));
     ASSERT_TRUE(m_session.DeleteRow(5));
-    const std::vector<std::string> records = documents.Records();
+    const std::vector<std::string> records = Records(documents);
     const std::vector<std::uint32_t> actions = documents.ActionLog();
     const std::string strIni = CTempFolder::Read(Ini()).value_or("");
     if (GetParam() == EOutputFault::DiskFull) {
@@ -125,7 +126,7 @@ TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaul
     EXPECT_EQ(m_session.ElectrNumber(), 41);
     EXPECT_EQ(m_profile.GetString("INI", "LastActions", "none"), "none");
     EXPECT_EQ(m_profile.GetInt("INI", "LastNumDocs", -1), -1);
-    EXPECT_EQ(documents.Records(), records);
+    EXPECT_EQ(Records(documents), records);
     EXPECT_EQ(documents.ActionLog(), actions);
 
     if (GetParam() == EOutputFault::DiskFull) {
@@ -279,12 +280,12 @@ TEST_F(DiskFaultTest, LoadOfAFileThatFailsToReadKeepsThePreviousSet) {
     CTempFolder::Write(Pay("first.out"), Records(2));
     ASSERT_TRUE(m_session.OpenFile(Pay("first.out"), Sink()));
     ASSERT_TRUE(m_session.MoveRow(1, 0));
-    const std::vector<std::string> records = m_session.Documents().Records();
+    const std::vector<std::string> records = Records(m_session.Documents());
     const std::vector<std::uint32_t> actions = m_session.Documents().ActionLog();
 
     EXPECT_FALSE(m_session.OpenFile("/proc/self/mem", Sink()));
     EXPECT_EQ(m_seen, std::vector<CMessage>{CannotOpen("/proc/self/mem")});
-    EXPECT_EQ(m_session.Documents().Records(), records);
+    EXPECT_EQ(Records(m_session.Documents()), records);
     EXPECT_EQ(m_session.Documents().ActionLog(), actions);
     EXPECT_EQ(m_session.OutputPath(), Pay("first.ban"));
 }

@@ -1,4 +1,5 @@
 #include "reference/CDirectories.h"
+#include "support/CDirectoryList.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST(LoadFromBytes, BalanceAccountsTakeTheFirstFiveCharactersOfLongEnoughLines) 
     CDirectories directories;
     directories.LoadFromBytes(EDirectory::BalanceAccounts,
                               "4070\n40702\n40817 Счета физлиц\r\n 3010\n\n30102\r\n1234\r\n");
-    EXPECT_EQ(directories.List(EDirectory::BalanceAccounts), (CLines{"40702", "40817", " 3010", "30102"}));
+    EXPECT_EQ(List(directories, EDirectory::BalanceAccounts), (CLines{"40702", "40817", " 3010", "30102"}));
 }
 
 TEST(LoadFromBytes, OtherDirectoriesKeepWholeLinesAndFillOnlyTheirOwnList) {
@@ -56,7 +57,7 @@ TEST(LoadFromBytes, OtherDirectoriesKeepWholeLinesAndFillOnlyTheirOwnList) {
         directories.LoadFromBytes(directory, bytes);
         for (EDirectory other : {EDirectory::CurrencyCodes, EDirectory::BalanceAccounts, EDirectory::ClosedAccounts,
                                  EDirectory::BicDirectory}) {
-            EXPECT_EQ(directories.List(other), other == directory ? whole : CLines{})
+            EXPECT_EQ(List(directories, other), other == directory ? whole : CLines{})
                 << "loaded " << static_cast<int>(directory) << ", list " << static_cast<int>(other);
         }
     }
@@ -66,7 +67,7 @@ TEST(LoadFromBytes, LoadingTwiceAppendsTwice) {
     CDirectories directories;
     directories.LoadFromBytes(EDirectory::CurrencyCodes, "810\n");
     directories.LoadFromBytes(EDirectory::CurrencyCodes, "810\n840");
-    EXPECT_EQ(directories.List(EDirectory::CurrencyCodes), (CLines{"810", "810", "840"}));
+    EXPECT_EQ(List(directories, EDirectory::CurrencyCodes), (CLines{"810", "810", "840"}));
     EXPECT_TRUE(directories.HasCurrencyCode("840"));
 }
 
@@ -91,35 +92,35 @@ protected:
 };
 
 TEST_F(LoadFile, EachOperationFillsItsOwnList) {
-    EXPECT_TRUE(m_directories.LoadCurrencyCodes(Write("CODVAL.NSI", "810\r\n840\r\n")));
-    EXPECT_TRUE(m_directories.LoadBalanceAccounts(Write("BS20.NSI", "40702 Коммерческие\r\n")));
-    EXPECT_TRUE(m_directories.LoadClosedAccounts(Write("ZAKS20.NSI", "044525225 40702810000000012345 01012020\n")));
-    EXPECT_TRUE(m_directories.LoadBicDirectory(Write("BIC20.NSI", "044525225 30101810400000000225 0")));
-    EXPECT_EQ(m_directories.List(EDirectory::CurrencyCodes), (CLines{"810", "840"}));
-    EXPECT_EQ(m_directories.List(EDirectory::BalanceAccounts), (CLines{"40702"}));
-    EXPECT_EQ(m_directories.List(EDirectory::ClosedAccounts), (CLines{"044525225 40702810000000012345 01012020"}));
-    EXPECT_EQ(m_directories.List(EDirectory::BicDirectory), (CLines{"044525225 30101810400000000225 0"}));
+    EXPECT_TRUE(m_directories.Load(EDirectory::CurrencyCodes, Write("CODVAL.NSI", "810\r\n840\r\n")));
+    EXPECT_TRUE(m_directories.Load(EDirectory::BalanceAccounts, Write("BS20.NSI", "40702 Коммерческие\r\n")));
+    EXPECT_TRUE(m_directories.Load(EDirectory::ClosedAccounts, Write("ZAKS20.NSI", "044525225 40702810000000012345 01012020\n")));
+    EXPECT_TRUE(m_directories.Load(EDirectory::BicDirectory, Write("BIC20.NSI", "044525225 30101810400000000225 0")));
+    EXPECT_EQ(List(m_directories, EDirectory::CurrencyCodes), (CLines{"810", "840"}));
+    EXPECT_EQ(List(m_directories, EDirectory::BalanceAccounts), (CLines{"40702"}));
+    EXPECT_EQ(List(m_directories, EDirectory::ClosedAccounts), (CLines{"044525225 40702810000000012345 01012020"}));
+    EXPECT_EQ(List(m_directories, EDirectory::BicDirectory), (CLines{"044525225 30101810400000000225 0"}));
 }
 
 TEST_F(LoadFile, CrLfAndLfFilesGiveTheSameEntries) {
     CDirectories lf;
-    ASSERT_TRUE(lf.LoadBicDirectory(Write("lf.NSI", "a\nb\n\nc")));
-    ASSERT_TRUE(m_directories.LoadBicDirectory(Write("crlf.NSI", "a\r\nb\r\n\r\nc\r\n")));
-    EXPECT_EQ(m_directories.List(EDirectory::BicDirectory), lf.List(EDirectory::BicDirectory));
+    ASSERT_TRUE(lf.Load(EDirectory::BicDirectory, Write("lf.NSI", "a\nb\n\nc")));
+    ASSERT_TRUE(m_directories.Load(EDirectory::BicDirectory, Write("crlf.NSI", "a\r\nb\r\n\r\nc\r\n")));
+    EXPECT_EQ(List(m_directories, EDirectory::BicDirectory), List(lf, EDirectory::BicDirectory));
 }
 
 TEST_F(LoadFile, MissingFileOrFolderFailsAndLeavesTheListEmpty) {
-    EXPECT_FALSE(m_directories.LoadCurrencyCodes((m_dir / "missing.NSI").string()));
-    EXPECT_FALSE(m_directories.LoadBalanceAccounts(m_dir.string()));
-    EXPECT_FALSE(m_directories.LoadClosedAccounts(""));
-    EXPECT_TRUE(m_directories.List(EDirectory::CurrencyCodes).empty());
-    EXPECT_TRUE(m_directories.List(EDirectory::BalanceAccounts).empty());
-    EXPECT_TRUE(m_directories.List(EDirectory::ClosedAccounts).empty());
+    EXPECT_FALSE(m_directories.Load(EDirectory::CurrencyCodes, (m_dir / "missing.NSI").string()));
+    EXPECT_FALSE(m_directories.Load(EDirectory::BalanceAccounts, m_dir.string()));
+    EXPECT_FALSE(m_directories.Load(EDirectory::ClosedAccounts, ""));
+    EXPECT_TRUE(List(m_directories, EDirectory::CurrencyCodes).empty());
+    EXPECT_TRUE(List(m_directories, EDirectory::BalanceAccounts).empty());
+    EXPECT_TRUE(List(m_directories, EDirectory::ClosedAccounts).empty());
 }
 
 TEST_F(LoadFile, EmptyFileLoadsWithAnEmptyList) {
-    EXPECT_TRUE(m_directories.LoadBicDirectory(Write("BIC20.NSI", "")));
-    EXPECT_TRUE(m_directories.List(EDirectory::BicDirectory).empty());
+    EXPECT_TRUE(m_directories.Load(EDirectory::BicDirectory, Write("BIC20.NSI", "")));
+    EXPECT_TRUE(List(m_directories, EDirectory::BicDirectory).empty());
     EXPECT_EQ(m_directories.FindBic("044525225", ""), -1);
 }
 
@@ -127,10 +128,10 @@ TEST_F(LoadFile, RelativePathIsResolvedAgainstTheCurrentDirectory) {
     Write("CODVAL.NSI", "978\n");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(m_dir);
-    const bool bLoaded = m_directories.LoadCurrencyCodes("CODVAL.NSI");
+    const bool bLoaded = m_directories.Load(EDirectory::CurrencyCodes, "CODVAL.NSI");
     std::filesystem::current_path(previous);
     EXPECT_TRUE(bLoaded);
-    EXPECT_EQ(m_directories.List(EDirectory::CurrencyCodes), (CLines{"978"}));
+    EXPECT_EQ(List(m_directories, EDirectory::CurrencyCodes), (CLines{"978"}));
 }
 
 // A file that opens but cannot be read to its end is not loaded: a directory cut short would mark
@@ -141,8 +142,8 @@ TEST_F(LoadFile, ReadErrorAfterOpenIsAFailureAndKeepsTheList) {
         GTEST_SKIP() << "no " << strPath << " on this system";
     }
     m_directories.LoadFromBytes(EDirectory::CurrencyCodes, "810\n");
-    EXPECT_FALSE(m_directories.LoadCurrencyCodes(strPath));
-    EXPECT_EQ(m_directories.List(EDirectory::CurrencyCodes), (CLines{"810"}));
+    EXPECT_FALSE(m_directories.Load(EDirectory::CurrencyCodes, strPath));
+    EXPECT_EQ(List(m_directories, EDirectory::CurrencyCodes), (CLines{"810"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "records/CRecordWriter.h"
 #include "records/CSha256.h"
 #include "session/CSaveJournal.h"
+#include "support/CDocumentSetRecords.h"
 #include "support/CTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -230,13 +231,13 @@ TEST_F(ArrangeSessionTest, FileCheckedOnlyGivesWhatItsLoadGives) {
         m_seen.clear();
         const bool bLoaded = m_session.Load(strPath, Sink());
         const std::vector<CSeen> loaded = std::exchange(m_seen, {});
-        const std::vector<std::string> records = m_session.Documents().Records();
+        const std::vector<std::string> records = Records(m_session.Documents());
         CRecordLoad stream(strPath, ERecordKeeping::Stream);
         std::vector<CSeen> checked;
         const auto collect = [&checked](const CMessage& msg, int nLine) { checked.push_back({msg, nLine}); };
         const std::optional<CFileCheck> check = m_session.Check(stream, collect, Sink());
         ASSERT_EQ(check.has_value(), bLoaded) << strPath;
-        EXPECT_EQ(m_session.Documents().Records(), records) << strPath;
+        EXPECT_EQ(Records(m_session.Documents()), records) << strPath;
         if (!check) {
             EXPECT_EQ(m_seen, loaded) << strPath;
             continue;
@@ -273,12 +274,12 @@ TEST_F(ArrangeSessionTest, FileReadAheadIsCheckedAsAFileReadAtOnce) {
         m_seen.clear();
         const bool bAtOnce = m_session.Load(strPath, Sink());
         const std::vector<CSeen> atOnce = std::exchange(m_seen, {});
-        const std::vector<std::string> records = m_session.Documents().Records();
+        const std::vector<std::string> records = Records(m_session.Documents());
         const std::string strTotal = m_session.LoadTotal().Text();
         CRecordLoad file(strPath, ERecordKeeping::Keep);
         EXPECT_EQ(again.Load(file, Sink()), bAtOnce) << strPath;
         EXPECT_EQ(m_seen, atOnce) << strPath;
-        EXPECT_EQ(again.Documents().Records(), records) << strPath;
+        EXPECT_EQ(Records(again.Documents()), records) << strPath;
         EXPECT_EQ(again.LoadTotal().Text(), strTotal) << strPath;
     }
 }

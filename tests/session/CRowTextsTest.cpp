@@ -5,6 +5,7 @@
 #include "reference/CAccountKey.h"
 #include "records/CRecordLayout.h"
 #include "settings/CMemoryProfileStore.h"
+#include "support/CDocumentSetRecords.h"
 #include "support/CTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -104,8 +105,8 @@ TEST_F(RowTexts, PassedTextAndMoveCaption) {
 // "№ " and the number of a record whose document number holds Cyrillic letters (code page 866).
 TEST(MoveCaption, DecodesTheDocumentNumber) {
     CDocumentSet set;
-    set.AppendRecord(Record({{EField::DocNumber, "\xAD\xAE" "1"}}), 12, false);
-    EXPECT_EQ(MoveCaption(set, 0), "Перемещение документа № но1 (строка 12)");
+    LoadRecords(set, {Record({{EField::DocNumber, "\xAD\xAE" "1"}})});
+    EXPECT_EQ(MoveCaption(set, 0), "Перемещение документа № но1 (строка 1)");
 }
 
 }  // namespace

@@ -242,8 +242,10 @@ void CArrangeDlgArrangeTest::replayMovesAndDeletes() {
     // The deletion of the last row left the new last row current.
     QCOMPARE(window.Order(), QStringLiteral("1 2 4 5 6 3 *7"));
     QCOMPARE(window.Log(), QStringLiteral("5,2 7,7"));
-    QCOMPARE(window.Documents().DeletedCount(), 1);
     QCOMPARE(window.Enabled(), QStringLiteral("0 1 1"));
+    // The deleted record waits on the deletion stack: undo brings it back.
+    window.Button("m_btnUndo")->click();
+    QCOMPARE(window.Order().remove(QLatin1Char('*')), QStringLiteral("1 2 4 5 6 3 7 8"));
 }
 
 void CArrangeDlgArrangeTest::replayThenUndoGivesLoadedOrder() {
@@ -257,7 +259,8 @@ void CArrangeDlgArrangeTest::replayThenUndoGivesLoadedOrder() {
         window.Button("m_btnUndo")->click();
     QCOMPARE(window.Order().remove(QLatin1Char('*')), QStringLiteral("1 2 3 4 5 6 7 8"));
     QCOMPARE(window.Log(), QString());
-    QCOMPARE(window.Documents().DeletedCount(), 0);
+    // Every record is a row again: none is left on the deletion stack.
+    QCOMPARE(window.Documents().RowCount(), 8);
     QCOMPARE(window.Enabled(), QStringLiteral("0 1 0"));
     // The log is empty: the menu item does nothing more.
     window.Action("m_actUndo")->trigger();

@@ -1,5 +1,6 @@
 // The main window's commands over all records (date, clipboard) and its settings dialog.
 #include "CWindowFixture.h"
+#include "support/CDocumentSetRecords.h"
 
 #include <QLineEdit>
 
@@ -93,7 +94,7 @@ void CArrangeDlgRecordsTest::setCurrentDate() {
         expected[2].replace(7, 8, strNew);
     }
     QCOMPARE(window.m_services.m_transcript.Events(), QStringList{kDateQuestion});
-    QCOMPARE(window.Documents().Records(), expected);
+    QCOMPARE(Records(window.Documents()), expected);
     QCOMPARE(window.Rows(), rowsBefore);
     // The log is untouched: undo cannot bring the former dates back.
     QCOMPARE(window.Log(), QString());

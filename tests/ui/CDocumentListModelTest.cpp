@@ -1,5 +1,6 @@
 #include "CTestWorkspace.h"
 #include "documents/CDocumentSet.h"
+#include "support/CDocumentSetRecords.h"
 #include "ui/CDocumentListModel.h"
 
 #include <QAbstractItemModelTester>
@@ -10,10 +11,11 @@ namespace {
 
 // Six records, documents 101 to 106; the third and the fifth failed a check.
 void Fill(CDocumentSet& documents) {
+    std::vector<std::string> records;
     for (std::uint32_t nLine = 1; nLine <= 6; ++nLine) {
-        documents.AppendRecord(MakeRecord({{EField::DocNumber, std::to_string(100 + nLine)}}), nLine,
-                               nLine == 3 || nLine == 5);
+        records.push_back(MakeRecord({{EField::DocNumber, std::to_string(100 + nLine)}}));
     }
+    LoadRecords(documents, records, {3, 5});
 }
 
 // "line number/document number/position/flag" for every row, as the model shows them.
@@ -100,10 +102,13 @@ void CDocumentListModelTest::cellTextsAreDecoded() {
     CDocumentSet documents;
     CDocumentListModel model(documents, ObserveThrough(documents));
     // "Ном" in code page 866, and an amount of 1234.56.
-    documents.AppendRecord(MakeRecord({{EField::DocNumber, "\x8d\xae\xac"},
-                                       {EField::Amount, "000000000000123456"},
-                                       {EField::PayeeBic, "044525225"}}),
-                           7, false);
+    // Line 7 in the first row, so the line number is not the position.
+    std::vector<std::string> records(6, "\r\n");
+    records.push_back(MakeRecord({{EField::DocNumber, "\x8d\xae\xac"},
+                                  {EField::Amount, "000000000000123456"},
+                                  {EField::PayeeBic, "044525225"}}));
+    LoadRecords(documents, records);
+    QVERIFY(documents.MoveRow(6, 0, false));
     QCOMPARE(model.index(0, static_cast<int>(EDocumentColumn::DocNumber)).data().toString(),
              QString::fromUtf8("Ном"));
     QCOMPARE(model.index(0, static_cast<int>(EDocumentColumn::Amount)).data().toString(),

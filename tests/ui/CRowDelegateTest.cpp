@@ -1,4 +1,5 @@
 #include "documents/CDocumentSet.h"
+#include "support/CDocumentSetRecords.h"
 #include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"
@@ -231,7 +232,7 @@ void CRowDelegateTest::wideTextIsCutAtTheCell() {
 
 void CRowDelegateTest::viewFollowsColumnWidths() {
     CDocumentSet documents;
-    documents.AppendRecord(std::string(212, ' ') + "\r\n", 1, false);
+    LoadRecords(documents, {std::string(212, ' ') + "\r\n"});
     CDocumentListModel model(documents, ObserveThrough(documents));
     CDocumentListView view(model, CDialogUnits(QFont()), nullptr);
     view.resize(1200, 200);
