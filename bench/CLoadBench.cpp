@@ -3,7 +3,7 @@
 
 #include "session/CArrangeSession.h"
 #include "session/CRecordLoad.h"
-#include "settings/CMemoryProfileStore.h"
+#include "support/CMemoryProfileStore.h"
 #include "records/CRecordChecks.h"
 #include "records/CArrangedFile.h"
 

@@ -3,7 +3,7 @@
 #include "CBenchWorkspace.h"
 
 #include "session/CArrangeSession.h"
-#include "settings/CMemoryProfileStore.h"
+#include "support/CMemoryProfileStore.h"
 
 #include <cstdio>
 #include <filesystem>

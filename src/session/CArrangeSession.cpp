@@ -285,14 +285,14 @@ CMessage CannotWriteOutputMessage(const std::string& strName, const std::string&
     return msg;
 }
 
-CMessage CannotStoreCounterMessage(const std::string& strPath, const std::error_code& error) {
+CMessage CannotWriteFileMessage(const std::string& strPath, const std::error_code& error) {
     return {"Не могу записать файл " + strPath + "\n" + error.message(), "Ошибка", EMessageIcon::Error,
             EMessageButtons::Ok};
 }
 
 std::optional<CMessage> StoreSettings(const std::string& strIniPath, const CSettingsValues& values) {
     if (const std::error_code error = WriteSettingsValues(strIniPath, values)) {
-        return CannotStoreCounterMessage(strIniPath, error);
+        return CannotWriteFileMessage(strIniPath, error);
     }
     return std::nullopt;
 }

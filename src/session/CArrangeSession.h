@@ -217,8 +217,8 @@ CMessage CannotOpenMessage(const std::string& strName);
 // The save's: the same, then a line with the full path and the system's reason.
 CMessage CannotWriteOutputMessage(const std::string& strName, const std::string& strPath, const std::error_code& error);
 // "Не могу записать файл ", the settings file's full path, and a line with the system's reason.
-CMessage CannotStoreCounterMessage(const std::string& strPath, const std::error_code& error);
-// Stores values in the settings file at strIniPath; on failure CannotStoreCounterMessage's words.
+CMessage CannotWriteFileMessage(const std::string& strPath, const std::error_code& error);
+// Stores values in the settings file at strIniPath; on failure CannotWriteFileMessage's words.
 std::optional<CMessage> StoreSettings(const std::string& strIniPath, const CSettingsValues& values);
 // The save of nCount documents would stamp a number above 999999.
 CMessage NumbersExhaustedMessage(std::size_t nCount);

@@ -54,7 +54,7 @@ CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<st
     }
     CElectrCounter counter(m_settings.Path());
     if (const CSystemError error = counter.Lock()) {
-        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(counter.LockPath(), error.m_error));
+        return failed(ESaveResult::CounterFailed, CannotWriteFileMessage(counter.LockPath(), error.m_error));
     }
     PassSaveStep(ESaveStep::Locked);
     const std::string strJournal = m_strStartDir + kJournalFileName;
@@ -72,7 +72,7 @@ CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<st
     PassSaveStep(ESaveStep::FileWritten);
     const int nNextNumber = NextElectrNumber(nFirstNumber, records.size());
     if (const CSystemError stored = counter.Store(nNextNumber, nToday)) {
-        return failed(ESaveResult::CounterFailed, CannotStoreCounterMessage(counter.LockPath(), stored.m_error));
+        return failed(ESaveResult::CounterFailed, CannotWriteFileMessage(counter.LockPath(), stored.m_error));
     }
     m_nElectrNumber = nNextNumber;
     m_nElectrDay = nToday;

@@ -4,7 +4,7 @@
 #include "CDocumentSetFixture.h"
 #include "documents/CDocumentSet.h"
 #include "session/CArrangeSession.h"
-#include "settings/CMemoryProfileStore.h"
+#include "support/CMemoryProfileStore.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // nothing is seen outside it.
 
 #include "session/CArrangeSession.h"
-#include "settings/CMemoryProfileStore.h"
+#include "support/CMemoryProfileStore.h"
 #include "records/CRecordsAhead.h"
 #include "support/CRecordReader.h"
 #include "records/CRecordWriter.h"

@@ -4,7 +4,7 @@
 // is another copy, with its own session, that saves and may be stopped or killed at a step.
 
 #include "session/CArrangeSession.h"
-#include "settings/CMemoryProfileStore.h"
+#include "support/CMemoryProfileStore.h"
 #include "support/CTempFolder.h"
 
 #include <signal.h>

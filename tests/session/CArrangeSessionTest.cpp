@@ -1,7 +1,7 @@
 #include "session/CArrangeSession.h"
 #include "documents/CDocumentSummary.h"
 #include "session/CRecordLoad.h"
-#include "settings/CMemoryProfileStore.h"
+#include "support/CMemoryProfileStore.h"
 #include "records/CRecordWriter.h"
 #include "records/CSha256.h"
 #include "session/CSaveJournal.h"

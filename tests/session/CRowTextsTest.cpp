@@ -4,7 +4,7 @@
 
 #include "reference/CAccountKey.h"
 #include "records/CRecordLayout.h"
-#include "settings/CMemoryProfileStore.h"
+#include "support/CMemoryProfileStore.h"
 #include "support/CDocumentSetRecords.h"
 #include "support/CTempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "settings/CMemoryProfileStore.h"
+#include "support/CMemoryProfileStore.h"
 
 #include <gtest/gtest.h>
 

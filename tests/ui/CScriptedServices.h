@@ -7,7 +7,7 @@
 #include "CScriptedLauncher.h"
 #include "CScriptedMessageBoxes.h"
 #include "CTestTranscript.h"
-#include "settings/CMemoryProfileStore.h"
+#include "support/CMemoryProfileStore.h"
 #include "ui/services/CServices.h"
 
 // One of every scripted service over one transcript, and the profile in memory.

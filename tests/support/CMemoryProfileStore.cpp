@@ -1,4 +1,4 @@
-#include "settings/CMemoryProfileStore.h"
+#include "support/CMemoryProfileStore.h"
 
 const CMemoryProfileStore::CValue* CMemoryProfileStore::Find(std::string_view strSection,
                                                              std::string_view strEntry) const {
