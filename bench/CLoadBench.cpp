@@ -62,12 +62,10 @@ void ReadBytesOnly(benchmark::State& state) {
 }
 BENCHMARK(ReadBytesOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Reading and checking the small file with the directories looked up through their indexes
-// (argument 0) or scanned from the first entry for every record (argument 1).
+// Reading and checking the small file against the loaded directories.
 void ReadAndCheckSmall(benchmark::State& state) {
     const CArrangeSession& session = LoadedSession();
-    const ELookup lookup = state.range(0) == 0 ? ELookup::Indexed : ELookup::Scan;
-    const CRecordChecks checks(session.Directories(), false, false, lookup);
+    const CRecordChecks checks(session.Directories(), false, false);
     const std::string strFile = SmallPaymentFile().string();
     for (auto _ : state) {
         std::size_t nMessages = 0;
@@ -77,9 +75,8 @@ void ReadAndCheckSmall(benchmark::State& state) {
             state.SkipWithError(("the small file did not check clean: " + std::to_string(nMessages) + " messages, " + std::to_string(check.m_nRecords) + " lines").c_str());
         }
     }
-    state.SetLabel(lookup == ELookup::Indexed ? "indexed" : "scan");
 }
-BENCHMARK(ReadAndCheckSmall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadAndCheckSmall)->Unit(benchmark::kMillisecond);
 
 void WriteArrangedFile(benchmark::State& state) {
     CArrangeSession& session = LoadedSession();

@@ -3,6 +3,7 @@
 #include "reference/CDirectories.h"
 #include "records/CRecordLayout.h"
 #include "records/CRecordsAhead.h"
+#include "support/CDirectoryList.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -26,10 +27,10 @@ public:
     // and of the closed accounts and the BIC directory the lines kept by SampleLines.
     static void Load(CDirectories& directories, const std::string& strDir) {
         const std::vector<std::string> bics = PayeeBics(ReadFile(strDir + "/0412.out"));
-        directories.LoadFromBytes(EDirectory::CurrencyCodes, ReadFile(strDir + "/nsi/CODVAL.NSI"));
-        directories.LoadFromBytes(EDirectory::BalanceAccounts, ReadFile(strDir + "/nsi/BS20.NSI"));
-        directories.LoadFromBytes(EDirectory::ClosedAccounts, SampleLines(ReadFile(strDir + "/nsi/ZAKS20.NSI"), bics));
-        directories.LoadFromBytes(EDirectory::BicDirectory, SampleLines(ReadFile(strDir + "/nsi/BIC20.NSI"), bics));
+        LoadFromBytes(directories, EDirectory::CurrencyCodes, ReadFile(strDir + "/nsi/CODVAL.NSI"));
+        LoadFromBytes(directories, EDirectory::BalanceAccounts, ReadFile(strDir + "/nsi/BS20.NSI"));
+        LoadFromBytes(directories, EDirectory::ClosedAccounts, SampleLines(ReadFile(strDir + "/nsi/ZAKS20.NSI"), bics));
+        LoadFromBytes(directories, EDirectory::BicDirectory, SampleLines(ReadFile(strDir + "/nsi/BIC20.NSI"), bics));
     }
 
 private:

@@ -8,6 +8,7 @@
 
 #include "reference/CDirectories.h"
 #include "support/CDirectoryList.h"
+#include "support/CDirectoryScan.h"
 
 #include <algorithm>
 #include <array>
@@ -64,17 +65,17 @@ CKeys KeysOf(std::string_view line) {
 // with its own account and with another one.
 void CheckLookups(const CDirectories& directories, const CKeys& keys, const CKeys& nextKeys) {
     for (const std::string& strKey : keys.m_codes) {
-        FUZZ_CHECK(directories.HasCurrencyCode(strKey) == directories.HasCurrencyCode(strKey, ELookup::Scan));
-        FUZZ_CHECK(directories.HasBalanceAccount(strKey) == directories.HasBalanceAccount(strKey, ELookup::Scan));
+        FUZZ_CHECK(directories.HasCurrencyCode(strKey) == ScanHasCurrencyCode(directories, strKey));
+        FUZZ_CHECK(directories.HasBalanceAccount(strKey) == ScanHasBalanceAccount(directories, strKey));
     }
     const bool bNoBic = List(directories, EDirectory::BicDirectory).empty();
     for (const std::string& strBic : keys.m_bics) {
         for (const std::vector<std::string>* pAccounts : {&keys.m_accounts, &nextKeys.m_accounts}) {
             for (const std::string& strAccount : *pAccounts) {
                 const std::string strNote = directories.FindClosedAccount(strBic, strAccount);
-                FUZZ_CHECK(strNote == directories.FindClosedAccount(strBic, strAccount, ELookup::Scan));
+                FUZZ_CHECK(strNote == ScanFindClosedAccount(directories, strBic, strAccount));
                 const int nCode = directories.FindBic(strBic, strAccount);
-                FUZZ_CHECK(nCode == directories.FindBic(strBic, strAccount, ELookup::Scan));
+                FUZZ_CHECK(nCode == ScanFindBic(directories, strBic, strAccount));
                 FUZZ_CHECK(bNoBic ? nCode == -1 : nCode >= 0 && nCode <= 9);
             }
         }
@@ -141,9 +142,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     for (std::size_t nPart = 0; !bytes.empty(); ++nPart) {
         const std::size_t nEnd = std::min(bytes.find(kPartEnd), bytes.size());
         const std::string_view part = bytes.substr(0, nEnd);
-        directories.LoadFromBytes(kDirectories[nPart % 4], part);
+        LoadFromBytes(directories, kDirectories[nPart % 4], part);
         FUZZ_CHECK(fromFiles.Load(kDirectories[nPart % 4], CScratchFolder::WriteFile("directory", part)));
-        const std::vector<std::string> lines = CDirectories::SplitLines(part);
+        const std::vector<std::string> lines = SplitLines(part);
         CheckSplit(part, lines);
         loaded[nPart % 4].insert(loaded[nPart % 4].end(), lines.begin(), lines.end());
         bytes.remove_prefix(std::min(nEnd + kPartEnd.size(), bytes.size()));

@@ -1,6 +1,6 @@
 // The plain line reader that the tests compare the loads with, on any bytes, both from memory and
 // from a file, and the record checks on every line it gives, against directories cut from the
-// sample workspace's, with both kinds of lookup.
+// sample workspace's, with every lookup held to the scan of its list.
 #include "CSampleDirectories.h"
 #include "FuzzCheck.h"
 
@@ -8,6 +8,7 @@
 #include "records/CRecordChecks.h"
 #include "records/CRecordLayout.h"
 #include "support/CCheckMessages.h"
+#include "support/CDirectoryScan.h"
 #include "support/CRecordReader.h"
 
 #include <algorithm>
@@ -152,12 +153,11 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-// Indexed and scanning lookups give the same messages; each one names its line, in UTF-8.
+// Every lookup the checks make answers through the index as the scan of its list does; each
+// message names its line, in UTF-8.
 void CheckRecord(std::string_view record, int nLine) {
-    const CRecordChecks indexed(SampleDirectories(), false, false, ELookup::Indexed);
-    const CRecordChecks scanning(SampleDirectories(), false, false, ELookup::Scan);
-    const std::vector<CMessage> messages = CheckMessages(indexed, record, nLine);
-    FUZZ_CHECK(messages == CheckMessages(scanning, record, nLine));
+    FUZZ_CHECK(LookupDisagreement(SampleDirectories(), record).empty());
+    const std::vector<CMessage> messages = CheckMessages(CRecordChecks(SampleDirectories(), false, false), record, nLine);
     const std::string strLineTail = "№ " + std::to_string(nLine);
     for (const CMessage& message : messages) {
         FUZZ_CHECK(IsValidUtf8(message.m_strText));

@@ -9,13 +9,6 @@
 
 namespace {
 
-constexpr std::size_t kBalanceLength = 5;
-constexpr std::size_t kCurrencyEnd = 8;  // the currency code is characters 6-8 of an account
-
-std::string_view TrimmedField(std::string_view record, EField field) {
-    return TrimText(FieldText(record, field));
-}
-
 // The document kind as atoi reads it: white space, an optional sign, then the digits up to the
 // first other character; no digits give 0.
 int DocumentKind(std::string_view field) {
@@ -40,12 +33,10 @@ void Found(std::vector<CCheckFinding>& findings, ECheck check, std::string_view 
 
 }  // namespace
 
-CRecordChecks::CRecordChecks(const CDirectories& directories, bool bNoCurrencyCheck, bool bNoBalanceCheck,
-                             ELookup lookup)
+CRecordChecks::CRecordChecks(const CDirectories& directories, bool bNoCurrencyCheck, bool bNoBalanceCheck)
     : m_directories(directories),
       m_bNoCurrencyCheck(bNoCurrencyCheck),
-      m_bNoBalanceCheck(bNoBalanceCheck),
-      m_lookup(lookup) {}
+      m_bNoBalanceCheck(bNoBalanceCheck) {}
 
 // The fields lie within the bytes held, so a long line cut to them reads as the whole line; only
 // the length check and the full-format test need the line's own length.
@@ -74,7 +65,7 @@ std::vector<CCheckFinding> CRecordChecks::Check(std::string_view record, std::si
 }
 
 void CRecordChecks::Prefetch(std::string_view record) const {
-    if (!record.empty() && m_lookup == ELookup::Indexed) {
+    if (!record.empty()) {
         m_directories.PrefetchClosedAccount(TrimmedField(record, EField::PayeeBic),
                                             TrimmedField(record, EField::PayeeAccount));
     }
@@ -93,7 +84,7 @@ void CRecordChecks::CheckBalanceAccount(std::string_view account, ECheck check,
         return;
     }
     const std::string_view balance = account.substr(0, kBalanceLength);
-    if (!m_directories.HasBalanceAccount(balance, m_lookup)) {
+    if (!m_directories.HasBalanceAccount(balance)) {
         Found(findings, check, balance);
     }
 }
@@ -104,7 +95,7 @@ void CRecordChecks::CheckCurrencyCode(std::string_view account, ECheck check,
         return;
     }
     const std::string_view code = account.substr(kBalanceLength, kCurrencyEnd - kBalanceLength);
-    if (!m_directories.HasCurrencyCode(code, m_lookup)) {
+    if (!m_directories.HasCurrencyCode(code)) {
         Found(findings, check, code);
     }
 }
@@ -132,7 +123,7 @@ void CRecordChecks::CheckClosedAccount(std::string_view bic, std::string_view ac
     if (m_directories.EntryCount(EDirectory::ClosedAccounts) == 0) {
         return;
     }
-    const std::string note = m_directories.FindClosedAccount(bic, account, m_lookup);
+    const std::string note = m_directories.FindClosedAccount(bic, account);
     if (!note.empty()) {
         Found(findings, ECheck::ClosedAccount, note);
     }
@@ -143,7 +134,7 @@ void CRecordChecks::CheckBic(std::string_view bic, std::string_view corrAccount,
     if (m_directories.EntryCount(EDirectory::BicDirectory) == 0) {
         return;
     }
-    const int nCode = m_directories.FindBic(bic, corrAccount, m_lookup);
+    const int nCode = m_directories.FindBic(bic, corrAccount);
     if (nCode == 3) {
         Found(findings, ECheck::WrongCorrAccount);
     } else if (nCode == 2) {

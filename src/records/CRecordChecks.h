@@ -18,8 +18,7 @@ class CRecordChecks {
 public:
     // bNoCurrencyCheck and bNoBalanceCheck turn those two checks off (their directory has no path
     // or did not load). The closed-account and BIC checks run while their lists hold an entry.
-    CRecordChecks(const CDirectories& directories, bool bNoCurrencyCheck, bool bNoBalanceCheck,
-                  ELookup lookup = ELookup::Indexed);
+    CRecordChecks(const CDirectories& directories, bool bNoCurrencyCheck, bool bNoBalanceCheck);
 
     // Runs every check on a record of nLength bytes (the line as read, CR LF included), of which
     // record holds at least the first kCheckedBytes (all of a shorter line). Returns what each
@@ -45,5 +44,4 @@ private:
     const CDirectories& m_directories;
     bool m_bNoCurrencyCheck;
     bool m_bNoBalanceCheck;
-    ELookup m_lookup;
 };

@@ -1,5 +1,7 @@
 #include "records/CRecordLayout.h"
 
+#include "reference/CTextTrim.h"
+
 #include <array>
 
 namespace {
@@ -69,6 +71,10 @@ std::string_view FieldText(std::string_view record, EField field) {
         return {};
     }
     return record.substr(nOffset, span.m_nLength);
+}
+
+std::string_view TrimmedField(std::string_view record, EField field) {
+    return TrimText(FieldText(record, field));
 }
 
 bool IsFullFormat(std::string_view record) {

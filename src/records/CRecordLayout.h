@@ -39,6 +39,8 @@ CFieldSpan FieldSpan(EField field);
 // The characters of a field that exist in the record: fewer than the field's length, possibly
 // none, when the record ends inside or before it.
 std::string_view FieldText(std::string_view record, EField field);
+// The same without the white space at either end.
+std::string_view TrimmedField(std::string_view record, EField field);
 
 bool IsFullFormat(std::string_view record);
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
+
+// An account begins with its balance account (characters 1-5) and its currency code (6-8).
+inline constexpr std::size_t kBalanceLength = 5;
+inline constexpr std::size_t kCurrencyEnd = 8;
 
 // True when a 20-character account and the 9-character BIC of the institution that keeps it agree
 // under the Bank of Russia control-key rule; false for a wrong key or any other length.

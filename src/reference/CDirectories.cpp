@@ -1,5 +1,7 @@
 #include "reference/CDirectories.h"
 
+#include "reference/CAccountKey.h"
+#include "reference/CKeyedLine.h"
 #include "reference/CTextTrim.h"
 #include "platform/CRegularFile.h"
 
@@ -15,42 +17,7 @@
 
 namespace {
 
-constexpr std::size_t kBalanceLength = 5;
-constexpr std::size_t kBicLength = 9;
-constexpr std::size_t kAccountLength = 20;
 constexpr char kCtrlZ = '\x1A';
-
-// A closed-account or BIC directory line, trimmed at both ends: characters 1-9 the BIC,
-// 11-30 the account (its trailing white space ignored), 32 on the note or status.
-struct CKeyedLine {
-    std::string_view m_bic;
-    std::string_view m_account;
-    std::string_view m_tail;
-};
-
-// Nothing for a line that is blank; such lines never match.
-std::optional<CKeyedLine> ReadKeyedLine(std::string_view entry) {
-    const std::string_view line = TrimText(entry);
-    if (line.empty()) {
-        return std::nullopt;
-    }
-    return CKeyedLine{TextPart(line, 0, kBicLength), TrimTextEnd(TextPart(line, 10, kAccountLength)), TextPart(line, 31)};
-}
-
-std::string ClosureNote(const CKeyedLine& line) {
-    return std::string(TrimText(line.m_tail));
-}
-
-// A digit in character 32 is the status; anything else, or no character, counts as 0.
-int BicStatus(const CKeyedLine& line) {
-    const char c = line.m_tail.empty() ? ' ' : line.m_tail.front();
-    return c >= '0' && c <= '9' ? c - '0' : 0;
-}
-
-// The BIC directory's correspondent accounts never begin with the zeros a record may carry.
-std::string_view WithoutLeadingZeros(std::string_view account) {
-    return account.substr(std::min(account.find_first_not_of('0'), account.size()));
-}
 
 // Whether a BIC and an account fit their fields of a line (9 and 20 characters); no line has a
 // longer one.
@@ -180,7 +147,8 @@ private:
     unsigned m_nShift = 64;
 };
 
-// Calls onLine for every line of a text file's content (see SplitLines).
+// Calls onLine for every line of a text file's content: a line feed ends a line and a carriage
+// return just before it is dropped, the last line needs no line end, and a Ctrl-Z ends the content.
 template <typename FLine>
 void ForEachLine(std::string_view bytes, FLine onLine) {
     bytes = bytes.substr(0, bytes.find(kCtrlZ));
@@ -245,18 +213,12 @@ bool CDirectories::Load(EDirectory directory, const std::string& strPath) {
     if (ReadRegularFile(strPath, block) != EReadResult::Read) {
         return false;
     }
-    AddEntries(directory, std::move(block));
+    Load(directory, std::move(block));
     return true;
 }
 
-void CDirectories::LoadFromBytes(EDirectory directory, std::string_view bytes) {
-    CByteBlock block;
-    block.Append(bytes);
-    AddEntries(directory, std::move(block));
-}
-
 // The block moves into the directory with its bytes where they are, so the views stay valid.
-void CDirectories::AddEntries(EDirectory directory, CByteBlock block) {
+void CDirectories::Load(EDirectory directory, CByteBlock block) {
     CDirectory& target = Directory(directory);
     const std::string_view bytes = block.View();
     target.m_vBlocks.push_back(std::move(block));
@@ -269,12 +231,6 @@ void CDirectories::AddEntries(EDirectory directory, CByteBlock block) {
         }
     });
     BuildIndex(directory);
-}
-
-std::vector<std::string> CDirectories::SplitLines(std::string_view bytes) {
-    std::vector<std::string> lines;
-    ForEachLine(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
-    return lines;
 }
 
 std::size_t CDirectories::EntryCount(EDirectory directory) const {
@@ -303,26 +259,15 @@ void CDirectories::BuildIndex(EDirectory directory) {
     }
 }
 
-bool CDirectories::HasCurrencyCode(std::string_view code, ELookup lookup) const {
-    if (lookup == ELookup::Indexed) {
-        return m_pIndexes->m_currency.contains(code);
-    }
-    const CEntries& entries = Directory(EDirectory::CurrencyCodes).m_vEntries;
-    return std::find(entries.begin(), entries.end(), code) != entries.end();
+bool CDirectories::HasCurrencyCode(std::string_view code) const {
+    return m_pIndexes->m_currency.contains(code);
 }
 
-bool CDirectories::HasBalanceAccount(std::string_view balance, ELookup lookup) const {
-    if (lookup == ELookup::Indexed) {
-        return m_pIndexes->m_balance.contains(balance);
-    }
-    const CEntries& entries = Directory(EDirectory::BalanceAccounts).m_vEntries;
-    return std::find(entries.begin(), entries.end(), balance) != entries.end();
+bool CDirectories::HasBalanceAccount(std::string_view balance) const {
+    return m_pIndexes->m_balance.contains(balance);
 }
 
-std::string CDirectories::FindClosedAccount(std::string_view bic, std::string_view account, ELookup lookup) const {
-    if (lookup == ELookup::Scan) {
-        return FindClosedAccountByScan(bic, account);
-    }
+std::string CDirectories::FindClosedAccount(std::string_view bic, std::string_view account) const {
     const std::optional<CKeyedLine> line = m_pIndexes->m_closed.Find(bic, account, Directory(EDirectory::ClosedAccounts).m_vEntries);
     return line ? ClosureNote(*line) : std::string();
 }
@@ -331,42 +276,13 @@ void CDirectories::PrefetchClosedAccount(std::string_view bic, std::string_view 
     m_pIndexes->m_closed.Prefetch(bic, account);
 }
 
-std::string CDirectories::FindClosedAccountByScan(std::string_view bic, std::string_view account) const {
-    for (const std::string_view entry : Directory(EDirectory::ClosedAccounts).m_vEntries) {
-        const std::optional<CKeyedLine> line = ReadKeyedLine(entry);
-        if (line && line->m_bic == bic && line->m_account == account) {
-            return ClosureNote(*line);
-        }
-    }
-    return {};
-}
-
-int CDirectories::FindBic(std::string_view bic, std::string_view corrAccount, ELookup lookup) const {
+int CDirectories::FindBic(std::string_view bic, std::string_view corrAccount) const {
     if (Directory(EDirectory::BicDirectory).m_vEntries.empty()) {
         return -1;
     }
     corrAccount = WithoutLeadingZeros(corrAccount);
-    if (lookup == ELookup::Scan) {
-        return FindBicByScan(bic, corrAccount);
-    }
     if (const std::optional<CKeyedLine> line = m_pIndexes->m_bicAccount.Find(bic, corrAccount, Directory(EDirectory::BicDirectory).m_vEntries)) {
         return BicStatus(*line);
     }
     return m_pIndexes->m_bic.contains(bic) ? 3 : 2;
-}
-
-// The scan of FindBic once the correspondent account has lost its leading zeros.
-int CDirectories::FindBicByScan(std::string_view bic, std::string_view corrAccount) const {
-    int nCode = 2;
-    for (const std::string_view entry : Directory(EDirectory::BicDirectory).m_vEntries) {
-        const std::optional<CKeyedLine> line = ReadKeyedLine(entry);
-        if (!line || line->m_bic != bic) {
-            continue;
-        }
-        nCode = 3;
-        if (line->m_account == corrAccount) {
-            return BicStatus(*line);
-        }
-    }
-    return nCode;
 }

@@ -14,10 +14,6 @@
 // The four reference directories, one list each, in file order.
 enum class EDirectory { CurrencyCodes, BalanceAccounts, ClosedAccounts, BicDirectory };
 
-// How a lookup finds its answer: through the indexes built at loading (the default), or by
-// scanning the list from its first entry. Both give the same result; the scan is the reference.
-enum class ELookup { Indexed, Scan };
-
 // The reference directories of one run: loaded once at start-up, read by the record checks.
 // Entries are the bytes of the files, never converted or trimmed at loading: each file is read
 // whole into one block and its entries are views into it.
@@ -33,26 +29,22 @@ public:
     // list then stays as it was, since a directory cut short would mark correct records.
     bool Load(EDirectory directory, const std::string& strPath);
 
-    // Appends the entries of a directory file's content, as loading the file would.
-    void LoadFromBytes(EDirectory directory, std::string_view bytes);
-
-    // The lines of a text file's content: a line feed ends a line and a carriage return just
-    // before it is dropped, the last line needs no line end, and a Ctrl-Z ends the content.
-    static std::vector<std::string> SplitLines(std::string_view bytes);
+    // Appends the entries of a directory file's content, as loading the file would; the block moves
+    // in whole and the entries are views into it.
+    void Load(EDirectory directory, CByteBlock block);
 
     // The entries in file order: views into the loaded files, valid while the directories live.
     std::span<const std::string_view> Entries(EDirectory directory) const { return Directory(directory).m_vEntries; }
     std::size_t EntryCount(EDirectory directory) const;
 
     // Whether an entry equals the currency code (3 characters of an account) as a whole.
-    bool HasCurrencyCode(std::string_view code, ELookup lookup = ELookup::Indexed) const;
+    bool HasCurrencyCode(std::string_view code) const;
     // Whether an entry equals the balance account (5 characters of an account) as a whole.
-    bool HasBalanceAccount(std::string_view balance, ELookup lookup = ELookup::Indexed) const;
+    bool HasBalanceAccount(std::string_view balance) const;
 
     // The closure note of the first closed-account line with this BIC and account; empty when no
     // line matches. The note is new requisites when longer than 8 characters, else a date.
-    std::string FindClosedAccount(std::string_view bic, std::string_view account,
-                                  ELookup lookup = ELookup::Indexed) const;
+    std::string FindClosedAccount(std::string_view bic, std::string_view account) const;
 
     // Starts fetching the place of the closed-account index that FindClosedAccount(bic, account)
     // will read, so that a lookup made a little later does not wait for memory. No other effect.
@@ -61,7 +53,7 @@ public:
     // -1 for an empty BIC directory; 2 when no line has the BIC; 3 when lines have it but none
     // with this correspondent account (leading zeros removed); otherwise the status digit (0-9)
     // of the first line that has both.
-    int FindBic(std::string_view bic, std::string_view corrAccount, ELookup lookup = ELookup::Indexed) const;
+    int FindBic(std::string_view bic, std::string_view corrAccount) const;
 
 private:
     struct CDirectory {
@@ -74,14 +66,10 @@ private:
     const CDirectory& Directory(EDirectory directory) const {
         return m_directories[static_cast<std::size_t>(directory)];
     }
-    void AddEntries(EDirectory directory, CByteBlock block);
     void BuildIndex(EDirectory directory);
-
-    std::string FindClosedAccountByScan(std::string_view bic, std::string_view account) const;
-    int FindBicByScan(std::string_view bic, std::string_view corrAccount) const;
 
     std::array<CDirectory, 4> m_directories;  // in the order of EDirectory
     // Built from the lists after every load; each answers for the first line of its key, which
-    // decides, as in the scans.
+    // decides.
     std::unique_ptr<CIndexes> m_pIndexes;
 };

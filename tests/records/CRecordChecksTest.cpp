@@ -1,5 +1,7 @@
 #include "records/CRecordChecks.h"
 #include "support/CCheckMessages.h"
+#include "support/CDirectoryList.h"
+#include "support/CDirectoryScan.h"
 
 #include "records/CRecordLayout.h"
 
@@ -8,7 +10,6 @@
 #include <algorithm>
 #include <random>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -84,21 +85,22 @@ std::string Rendered(const std::vector<CMessage>& messages) {
     return text;
 }
 
-class RecordChecks : public testing::TestWithParam<std::tuple<ELookup, CCheckCase>> {};
+class RecordChecks : public testing::TestWithParam<CCheckCase> {};
 
 TEST_P(RecordChecks, ReportEveryFailedCheckInOrder) {
-    const auto& [lookup, c] = GetParam();
+    const CCheckCase& c = GetParam();
     CDirectories directories;
-    directories.LoadFromBytes(EDirectory::CurrencyCodes, c.m_strCurrencyCodes);
-    directories.LoadFromBytes(EDirectory::BalanceAccounts, c.m_strBalanceAccounts);
-    directories.LoadFromBytes(EDirectory::ClosedAccounts, c.m_strClosedAccounts);
-    directories.LoadFromBytes(EDirectory::BicDirectory, c.m_strBicDirectory);
-    const CRecordChecks checks(directories, c.m_bNoCurrencyCheck, c.m_bNoBalanceCheck, lookup);
+    LoadFromBytes(directories, EDirectory::CurrencyCodes, c.m_strCurrencyCodes);
+    LoadFromBytes(directories, EDirectory::BalanceAccounts, c.m_strBalanceAccounts);
+    LoadFromBytes(directories, EDirectory::ClosedAccounts, c.m_strClosedAccounts);
+    LoadFromBytes(directories, EDirectory::BicDirectory, c.m_strBicDirectory);
+    const CRecordChecks checks(directories, c.m_bNoCurrencyCheck, c.m_bNoBalanceCheck);
     EXPECT_EQ(Rendered(CheckMessages(checks, c.m_strRecord, c.m_nLine)), Rendered(c.m_expected));
+    EXPECT_EQ(LookupDisagreement(directories, c.m_strRecord), "");
 }
 
-std::string CaseName(const testing::TestParamInfo<std::tuple<ELookup, CCheckCase>>& caseInfo) {
-    return std::get<1>(caseInfo.param).m_strName + (std::get<0>(caseInfo.param) == ELookup::Scan ? "_Scan" : "");
+std::string CaseName(const testing::TestParamInfo<CCheckCase>& caseInfo) {
+    return caseInfo.param.m_strName;
 }
 
 const std::string kPayerBalanceMissing =
@@ -110,9 +112,7 @@ const std::string kPayerCurrencyMissing =
 const std::string kPayeeCurrencyMissing =
     "Код валюты \"810\" в счете получателя отсутствует в списке кодов валют! Строка № ";
 
-INSTANTIATE_TEST_SUITE_P(LengthAndKeys, RecordChecks, testing::Combine(
-    testing::Values(ELookup::Indexed, ELookup::Scan),
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(LengthAndKeys, RecordChecks, testing::Values(
         CCheckCase{.m_strName = "GoodFullRecord", .m_strRecord = Record()},
         CCheckCase{.m_strName = "GoodShortRecord", .m_strRecord = ShortRecord()},
         CCheckCase{.m_strName = "OneByteShort", .m_strRecord = Record({}, 905), .m_nLine = 7,
@@ -135,12 +135,10 @@ INSTANTIATE_TEST_SUITE_P(LengthAndKeys, RecordChecks, testing::Combine(
                    .m_expected = {AccountWarning("Неверный ключ в счете получателя ! Строка № 3")}},
         CCheckCase{.m_strName = "BlankPayeeAccountSkipsTheKey", .m_strRecord = Record({{EField::PayeeAccount, ""}})},
         CCheckCase{.m_strName = "BlankPayerBicSkipsTheKey",
-                   .m_strRecord = Record({{EField::PayerBic, ""}, {EField::PayerAccount, "40702810300000012345"}})})),
+                   .m_strRecord = Record({{EField::PayerBic, ""}, {EField::PayerAccount, "40702810300000012345"}})}),
     CaseName);
 
-INSTANTIATE_TEST_SUITE_P(BalanceAndCurrency, RecordChecks, testing::Combine(
-    testing::Values(ELookup::Indexed, ELookup::Scan),
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(BalanceAndCurrency, RecordChecks, testing::Values(
         CCheckCase{.m_strName = "PayerBalanceMissing", .m_strRecord = Record(), .m_nLine = 5,
                    .m_expected = {AccountWarning(kPayerBalanceMissing + "5")}, .m_strBalanceAccounts = "40102\n"},
         CCheckCase{.m_strName = "EmptyBalanceListFailsBoth", .m_strRecord = Record(), .m_nLine = 5,
@@ -172,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(BalanceAndCurrency, RecordChecks, testing::Combine(
                                   AccountWarning("Балансовый счет \"АБВГД\" в счете плательщика отсутствует в списке "
                                                  "балансовых счетов! Строка № 9"),
                                   AccountWarning("Код валюты \"ЕЖЗ\" в счете плательщика отсутствует в списке кодов "
-                                                 "валют! Строка № 9")}})),
+                                                 "валют! Строка № 9")}}),
     CaseName);
 
 const std::string kPurpose = "\"Назначение\"";
@@ -187,9 +185,7 @@ CFieldValues AllNamesBlank(const std::string& strKind) {
     return {{EField::Purpose, " \t "}, {EField::PayerName, ""}, {EField::PayeeName, ""}, {EField::DocKind, strKind}};
 }
 
-INSTANTIATE_TEST_SUITE_P(RequiredFields, RecordChecks, testing::Combine(
-    testing::Values(ELookup::Indexed, ELookup::Scan),
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(RequiredFields, RecordChecks, testing::Values(
         CCheckCase{.m_strName = "PayeeNameMissing", .m_strRecord = Record({{EField::PayeeName, ""}}), .m_nLine = 12,
                    .m_expected = {DocumentWarning("В полноформатном документе поле " + kPayeeName
                                                   + " должно быть заполнено! Строка № 12")}},
@@ -210,14 +206,12 @@ INSTANTIATE_TEST_SUITE_P(RequiredFields, RecordChecks, testing::Combine(
         CCheckCase{.m_strName = "KindTwoAfterSpaceIsExempt", .m_strRecord = Record(AllNamesBlank(" 2"))},
         CCheckCase{.m_strName = "KindTwoBeforeSpaceIsExempt", .m_strRecord = Record(AllNamesBlank("2 "))},
         CCheckCase{.m_strName = "KindPlusTwoIsExempt", .m_strRecord = Record(AllNamesBlank("+2"))},
-        CCheckCase{.m_strName = "ShortRecordHasNoRequiredFields", .m_strRecord = ShortRecord()})),
+        CCheckCase{.m_strName = "ShortRecordHasNoRequiredFields", .m_strRecord = ShortRecord()}),
     CaseName);
 
 const std::string kBaseClosed = "045678001 40102810800000000001 ";
 
-INSTANTIATE_TEST_SUITE_P(ClosedAccountAndBic, RecordChecks, testing::Combine(
-    testing::Values(ELookup::Indexed, ELookup::Scan),
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(ClosedAccountAndBic, RecordChecks, testing::Values(
         CCheckCase{.m_strName = "AccountClosed", .m_strRecord = Record(), .m_nLine = 15,
                    .m_expected = {DocumentWarning(
                        "Счет получателя в Банке России был закрыт!\r\nДата закрытия 01.01.20\r\nСтрока № 15")},
@@ -259,13 +253,11 @@ INSTANTIATE_TEST_SUITE_P(ClosedAccountAndBic, RecordChecks, testing::Combine(
                    .m_strRecord = Record({{EField::PayeeCorrAccount, "00000000000000000000"}}),
                    .m_strBicDirectory = "045678001                      1"},
         CCheckCase{.m_strName = "NoBicListNoCheck", .m_strRecord = Record({{EField::PayeeBic, "045678009"}}),
-                   .m_strBicDirectory = ""})),
+                   .m_strBicDirectory = ""}),
     CaseName);
 
 // Every check that fails is reported, in the order of the checks, with the same line number.
-INSTANTIATE_TEST_SUITE_P(EveryCheck, RecordChecks, testing::Combine(
-    testing::Values(ELookup::Indexed, ELookup::Scan),
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(EveryCheck, RecordChecks, testing::Values(
         CCheckCase{.m_strName = "AllButRequiredFields",
                    .m_strRecord = Record({{EField::PayerAccount, "40702810300000012345"},
                                           {EField::PayeeAccount, "40102810700000000001"}, {EField::Purpose, ""}},
@@ -301,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCheck, RecordChecks, testing::Combine(
                                   DocumentWarning("К/с банка получателя неверен!\r\nСтрока № 2")},
                    .m_strCurrencyCodes = "", .m_strBalanceAccounts = "",
                    .m_strClosedAccounts = "045678001 40102810700000000001 044525999 1",
-                   .m_strBicDirectory = "045678001 30101810000000000002 0"})),
+                   .m_strBicDirectory = "045678001 30101810000000000002 0"}),
     CaseName);
 
 }  // namespace
@@ -309,16 +301,15 @@ INSTANTIATE_TEST_SUITE_P(EveryCheck, RecordChecks, testing::Combine(
 namespace {
 
 // Records of any length and bytes: the checks read only what is there, report the length first
-// exactly when it is wrong, and give the same messages with either kind of lookup.
+// exactly when it is wrong, and every lookup they make answers as the scan of its list does.
 TEST(RecordChecksOnArbitraryBytes, LengthFirstAndLookupsAgree) {
     std::mt19937 random(2024);
     CDirectories directories;
-    directories.LoadFromBytes(EDirectory::CurrencyCodes, kCurrencyCodes);
-    directories.LoadFromBytes(EDirectory::BalanceAccounts, kBalanceAccounts);
-    directories.LoadFromBytes(EDirectory::ClosedAccounts, std::string(kClosedAccounts) + " \r\n045678001 ");
-    directories.LoadFromBytes(EDirectory::BicDirectory, std::string(kBicDirectory) + "045678001 3 3\r\n \r\n");
-    const CRecordChecks indexed(directories, false, false, ELookup::Indexed);
-    const CRecordChecks scan(directories, false, false, ELookup::Scan);
+    LoadFromBytes(directories, EDirectory::CurrencyCodes, kCurrencyCodes);
+    LoadFromBytes(directories, EDirectory::BalanceAccounts, kBalanceAccounts);
+    LoadFromBytes(directories, EDirectory::ClosedAccounts, std::string(kClosedAccounts) + " \r\n045678001 ");
+    LoadFromBytes(directories, EDirectory::BicDirectory, std::string(kBicDirectory) + "045678001 3 3\r\n \r\n");
+    const CRecordChecks indexed(directories, false, false);
     const std::string good = Record();
     for (int i = 0; i < 2000; ++i) {
         const std::size_t nLength = std::uniform_int_distribution<std::size_t>(0, 1000)(random);
@@ -329,7 +320,7 @@ TEST(RecordChecksOnArbitraryBytes, LengthFirstAndLookupsAgree) {
         const std::vector<CMessage> messages = CheckMessages(indexed, record, i);
         const bool bWrongLength = nLength != kShortRecordLength && nLength != kFullRecordLength;
         ASSERT_EQ(!messages.empty() && messages.front() == LengthError(i), bWrongLength) << "length " << nLength;
-        ASSERT_EQ(Rendered(messages), Rendered(CheckMessages(scan, record, i))) << "length " << nLength;
+        ASSERT_EQ(LookupDisagreement(directories, record), "") << "length " << nLength;
     }
 }
 

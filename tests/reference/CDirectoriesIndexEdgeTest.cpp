@@ -1,10 +1,11 @@
 #include "reference/CDirectories.h"
+#include "support/CDirectoryList.h"
+#include "support/CDirectoryScan.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace {
@@ -24,24 +25,24 @@ struct CBoundCase {
     int m_nBicCode;
 };
 
-class LookupBounds : public testing::TestWithParam<std::tuple<ELookup, CBoundCase>> {
+class LookupBounds : public testing::TestWithParam<CBoundCase> {
 protected:
     void SetUp() override {
-        m_directories.LoadFromBytes(EDirectory::ClosedAccounts, kFullLines);
-        m_directories.LoadFromBytes(EDirectory::BicDirectory, kFullLines);
+        LoadFromBytes(m_directories, EDirectory::ClosedAccounts, kFullLines);
+        LoadFromBytes(m_directories, EDirectory::BicDirectory, kFullLines);
     }
     CDirectories m_directories;
 };
 
 TEST_P(LookupBounds, KeysAtAndOverTheFieldLengths) {
-    const auto& [lookup, c] = GetParam();
-    EXPECT_EQ(m_directories.FindClosedAccount(c.m_strBic, c.m_strAccount, lookup), c.m_strNote);
-    EXPECT_EQ(m_directories.FindBic(c.m_strBic, c.m_strAccount, lookup), c.m_nBicCode);
+    const CBoundCase& c = GetParam();
+    EXPECT_EQ(m_directories.FindClosedAccount(c.m_strBic, c.m_strAccount), c.m_strNote);
+    EXPECT_EQ(ScanFindClosedAccount(m_directories, c.m_strBic, c.m_strAccount), c.m_strNote);
+    EXPECT_EQ(m_directories.FindBic(c.m_strBic, c.m_strAccount), c.m_nBicCode);
+    EXPECT_EQ(ScanFindBic(m_directories, c.m_strBic, c.m_strAccount), c.m_nBicCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LookupBounds, testing::Combine(
-    testing::Values(ELookup::Indexed, ELookup::Scan),
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, LookupBounds, testing::Values(
         CBoundCase{"044525225", "40702810000000000001", "01.02.03", 0},
         CBoundCase{"044525225", "407028100000000000011", "", 3},
         CBoundCase{"044525225", "740702810000000000001", "", 3},
@@ -52,20 +53,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, LookupBounds, testing::Combine(
         CBoundCase{"04452522", "30101810400000000226", "", 2},       // the BIC field is 9 characters, blank included
         CBoundCase{"04452522 ", "30101810400000000226", "6", 6},
         CBoundCase{"044525225", "7070281000000000000", "09.09.09", 0},
-        CBoundCase{"04452522", "57070281000000000000", "", 2})));  // the same characters, run together
+        CBoundCase{"04452522", "57070281000000000000", "", 2}));  // the same characters, run together
 
 // Entries of every length are whole keys; a query of another length never equals one.
 TEST(WholeEntryLookups, EntriesOfOddLengths) {
     CDirectories directories;
-    directories.LoadFromBytes(EDirectory::CurrencyCodes, "8\r\n81\r\n810\r\n8100\r\n840 \r\n978978978978\r\n\r\n");
-    directories.LoadFromBytes(EDirectory::BalanceAccounts, "4070\r\n40702\r\n407021\r\n30101 x\r\n");
+    LoadFromBytes(directories, EDirectory::CurrencyCodes, "8\r\n81\r\n810\r\n8100\r\n840 \r\n978978978978\r\n\r\n");
+    LoadFromBytes(directories, EDirectory::BalanceAccounts, "4070\r\n40702\r\n407021\r\n30101 x\r\n");
     for (const char* pszQuery : {"", "8", "81", "810", "8100", "81000", "840", "840 ", "978978978978", "978", "9"}) {
-        EXPECT_EQ(directories.HasCurrencyCode(pszQuery, ELookup::Indexed),
-                  directories.HasCurrencyCode(pszQuery, ELookup::Scan)) << "[" << pszQuery << "]";
+        EXPECT_EQ(directories.HasCurrencyCode(pszQuery),
+                  ScanHasCurrencyCode(directories, pszQuery)) << "[" << pszQuery << "]";
     }
     for (const char* pszQuery : {"4070", "40702", "407021", "30101", "30101 x", "", "0"}) {
-        EXPECT_EQ(directories.HasBalanceAccount(pszQuery, ELookup::Indexed),
-                  directories.HasBalanceAccount(pszQuery, ELookup::Scan)) << "[" << pszQuery << "]";
+        EXPECT_EQ(directories.HasBalanceAccount(pszQuery),
+                  ScanHasBalanceAccount(directories, pszQuery)) << "[" << pszQuery << "]";
     }
     EXPECT_TRUE(directories.HasCurrencyCode("978978978978"));
     EXPECT_FALSE(directories.HasCurrencyCode("978"));
@@ -113,16 +114,16 @@ private:
 TEST(LargeDirectories, IndexedLookupsGiveWhatTheScansGive) {
     CLargeDirectory gen(11);
     CDirectories directories;
-    directories.LoadFromBytes(EDirectory::ClosedAccounts, gen.Lines(8000));
-    directories.LoadFromBytes(EDirectory::BicDirectory, gen.Lines(4000));
+    LoadFromBytes(directories, EDirectory::ClosedAccounts, gen.Lines(8000));
+    LoadFromBytes(directories, EDirectory::BicDirectory, gen.Lines(4000));
     int nFound = 0;
     for (int i = 0; i < 400; ++i) {
         const std::string bic = gen.Bic();
         const std::string account = gen.Pick(5) == 0 ? "00" + gen.Account() : gen.Account();
-        const std::string note = directories.FindClosedAccount(bic, account, ELookup::Scan);
-        ASSERT_EQ(directories.FindClosedAccount(bic, account, ELookup::Indexed), note) << bic << " " << account;
-        const int nCode = directories.FindBic(bic, account, ELookup::Scan);
-        ASSERT_EQ(directories.FindBic(bic, account, ELookup::Indexed), nCode) << bic << " " << account;
+        const std::string note = ScanFindClosedAccount(directories, bic, account);
+        ASSERT_EQ(directories.FindClosedAccount(bic, account), note) << bic << " " << account;
+        const int nCode = ScanFindBic(directories, bic, account);
+        ASSERT_EQ(directories.FindBic(bic, account), nCode) << bic << " " << account;
         nFound += note.empty() ? 0 : 1;
         nFound += nCode != 2 && nCode != 3 ? 1 : 0;
     }

@@ -1,4 +1,6 @@
 #include "reference/CDirectories.h"
+#include "support/CDirectoryList.h"
+#include "support/CDirectoryScan.h"
 
 #include <gtest/gtest.h>
 
@@ -68,23 +70,23 @@ TEST_P(IndexedLookups, GiveWhatTheScansGive) {
     CLineGenerator gen(GetParam());
     CDirectories directories;
     const int nLines = 1 + static_cast<int>(GetParam() % 40);
-    directories.LoadFromBytes(EDirectory::ClosedAccounts, gen.Lines(nLines));
-    directories.LoadFromBytes(EDirectory::BicDirectory, gen.Lines(nLines));
-    directories.LoadFromBytes(EDirectory::CurrencyCodes, gen.Lines(nLines));
-    directories.LoadFromBytes(EDirectory::BalanceAccounts, gen.Lines(nLines));
+    LoadFromBytes(directories, EDirectory::ClosedAccounts, gen.Lines(nLines));
+    LoadFromBytes(directories, EDirectory::BicDirectory, gen.Lines(nLines));
+    LoadFromBytes(directories, EDirectory::CurrencyCodes, gen.Lines(nLines));
+    LoadFromBytes(directories, EDirectory::BalanceAccounts, gen.Lines(nLines));
     for (int i = 0; i < 200; ++i) {
         const std::string bic = gen.Bic();
         const std::string account = gen.Account();
-        ASSERT_EQ(directories.FindClosedAccount(bic, account, ELookup::Indexed),
-                  directories.FindClosedAccount(bic, account, ELookup::Scan))
+        ASSERT_EQ(directories.FindClosedAccount(bic, account),
+                  ScanFindClosedAccount(directories, bic, account))
             << "bic [" << bic << "] account [" << account << "]";
-        ASSERT_EQ(directories.FindBic(bic, account, ELookup::Indexed), directories.FindBic(bic, account, ELookup::Scan))
+        ASSERT_EQ(directories.FindBic(bic, account), ScanFindBic(directories, bic, account))
             << "bic [" << bic << "] corr [" << account << "]";
         const std::string code = gen.Line().substr(0, gen.Chance(2) ? 3 : 5);
-        ASSERT_EQ(directories.HasCurrencyCode(code, ELookup::Indexed), directories.HasCurrencyCode(code, ELookup::Scan))
+        ASSERT_EQ(directories.HasCurrencyCode(code), ScanHasCurrencyCode(directories, code))
             << "code [" << code << "]";
-        ASSERT_EQ(directories.HasBalanceAccount(code, ELookup::Indexed),
-                  directories.HasBalanceAccount(code, ELookup::Scan))
+        ASSERT_EQ(directories.HasBalanceAccount(code),
+                  ScanHasBalanceAccount(directories, code))
             << "balance [" << code << "]";
     }
 }
@@ -98,13 +100,13 @@ TEST(IndexedLookupsGenerator, ReachesEveryKindOfResult) {
     for (unsigned nSeed = 1; nSeed <= 300; ++nSeed) {
         CLineGenerator gen(nSeed);
         CDirectories directories;
-        directories.LoadFromBytes(EDirectory::ClosedAccounts, gen.Lines(20));
-        directories.LoadFromBytes(EDirectory::BicDirectory, gen.Lines(20));
+        LoadFromBytes(directories, EDirectory::ClosedAccounts, gen.Lines(20));
+        LoadFromBytes(directories, EDirectory::BicDirectory, gen.Lines(20));
         for (int i = 0; i < 50; ++i) {
             const std::string bic = gen.Bic();
             const std::string account = gen.Account();
-            codes.insert(directories.FindBic(bic, account, ELookup::Scan));
-            nNotes += directories.FindClosedAccount(bic, account, ELookup::Scan).empty() ? 0 : 1;
+            codes.insert(ScanFindBic(directories, bic, account));
+            nNotes += ScanFindClosedAccount(directories, bic, account).empty() ? 0 : 1;
         }
     }
     for (int nCode : {0, 2, 3, 7, 9}) {

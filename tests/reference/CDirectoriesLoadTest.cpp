@@ -21,7 +21,7 @@ struct CSplitCase {
 class SplitLines : public testing::TestWithParam<CSplitCase> {};
 
 TEST_P(SplitLines, GivesTheLinesOfATextFile) {
-    EXPECT_EQ(CDirectories::SplitLines(GetParam().m_strBytes), GetParam().m_lines);
+    EXPECT_EQ(::SplitLines(GetParam().m_strBytes), GetParam().m_lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SplitLines, testing::Values(
@@ -39,12 +39,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, SplitLines, testing::Values(
 
 TEST(SplitLines, NulBytesStayInsideALine) {
     const std::string bytes("a\0b\nc", 5);
-    EXPECT_EQ(CDirectories::SplitLines(bytes), (CLines{std::string("a\0b", 3), "c"}));
+    EXPECT_EQ(::SplitLines(bytes), (CLines{std::string("a\0b", 3), "c"}));
 }
 
 TEST(LoadFromBytes, BalanceAccountsTakeTheFirstFiveCharactersOfLongEnoughLines) {
     CDirectories directories;
-    directories.LoadFromBytes(EDirectory::BalanceAccounts,
+    LoadFromBytes(directories, EDirectory::BalanceAccounts,
                               "4070\n40702\n40817 Счета физлиц\r\n 3010\n\n30102\r\n1234\r\n");
     EXPECT_EQ(List(directories, EDirectory::BalanceAccounts), (CLines{"40702", "40817", " 3010", "30102"}));
 }
@@ -54,7 +54,7 @@ TEST(LoadFromBytes, OtherDirectoriesKeepWholeLinesAndFillOnlyTheirOwnList) {
     const CLines whole{"810", " 840 ", "", "643 Рубль"};
     for (EDirectory directory : {EDirectory::CurrencyCodes, EDirectory::ClosedAccounts, EDirectory::BicDirectory}) {
         CDirectories directories;
-        directories.LoadFromBytes(directory, bytes);
+        LoadFromBytes(directories, directory, bytes);
         for (EDirectory other : {EDirectory::CurrencyCodes, EDirectory::BalanceAccounts, EDirectory::ClosedAccounts,
                                  EDirectory::BicDirectory}) {
             EXPECT_EQ(List(directories, other), other == directory ? whole : CLines{})
@@ -65,8 +65,8 @@ TEST(LoadFromBytes, OtherDirectoriesKeepWholeLinesAndFillOnlyTheirOwnList) {
 
 TEST(LoadFromBytes, LoadingTwiceAppendsTwice) {
     CDirectories directories;
-    directories.LoadFromBytes(EDirectory::CurrencyCodes, "810\n");
-    directories.LoadFromBytes(EDirectory::CurrencyCodes, "810\n840");
+    LoadFromBytes(directories, EDirectory::CurrencyCodes, "810\n");
+    LoadFromBytes(directories, EDirectory::CurrencyCodes, "810\n840");
     EXPECT_EQ(List(directories, EDirectory::CurrencyCodes), (CLines{"810", "810", "840"}));
     EXPECT_TRUE(directories.HasCurrencyCode("840"));
 }
@@ -141,7 +141,7 @@ TEST_F(LoadFile, ReadErrorAfterOpenIsAFailureAndKeepsTheList) {
     if (!std::filesystem::exists(strPath)) {
         GTEST_SKIP() << "no " << strPath << " on this system";
     }
-    m_directories.LoadFromBytes(EDirectory::CurrencyCodes, "810\n");
+    LoadFromBytes(m_directories, EDirectory::CurrencyCodes, "810\n");
     EXPECT_FALSE(m_directories.Load(EDirectory::CurrencyCodes, strPath));
     EXPECT_EQ(List(m_directories, EDirectory::CurrencyCodes), (CLines{"810"}));
 }

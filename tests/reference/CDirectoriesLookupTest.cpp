@@ -1,15 +1,13 @@
 #include "reference/CDirectories.h"
+#include "support/CDirectoryList.h"
+#include "support/CDirectoryScan.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <tuple>
+#include <string_view>
 
 namespace {
-
-const char* LookupName(ELookup lookup) {
-    return lookup == ELookup::Indexed ? "Indexed" : "Scan";
-}
 
 // A closed-account directory: BIC, a separator, the account, a separator, the note.
 const char* const kClosedAccounts =
@@ -31,21 +29,20 @@ struct CClosedCase {
     std::string m_strNote;
 };
 
-class FindClosedAccount : public testing::TestWithParam<std::tuple<ELookup, CClosedCase>> {
+class FindClosedAccount : public testing::TestWithParam<CClosedCase> {
 protected:
-    void SetUp() override { m_directories.LoadFromBytes(EDirectory::ClosedAccounts, kClosedAccounts); }
+    void SetUp() override { LoadFromBytes(m_directories, EDirectory::ClosedAccounts, kClosedAccounts); }
     CDirectories m_directories;
 };
 
 TEST_P(FindClosedAccount, ReturnsTheNoteOfTheFirstMatchingLine) {
-    const auto& [lookup, c] = GetParam();
-    EXPECT_EQ(m_directories.FindClosedAccount(c.m_strBic, c.m_strAccount, lookup), c.m_strNote)
-        << LookupName(lookup) << " bic [" << c.m_strBic << "] account [" << c.m_strAccount << "]";
+    const CClosedCase& c = GetParam();
+    SCOPED_TRACE("bic [" + c.m_strBic + "] account [" + c.m_strAccount + "]");
+    EXPECT_EQ(m_directories.FindClosedAccount(c.m_strBic, c.m_strAccount), c.m_strNote);
+    EXPECT_EQ(ScanFindClosedAccount(m_directories, c.m_strBic, c.m_strAccount), c.m_strNote);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FindClosedAccount, testing::Combine(
-    testing::Values(ELookup::Indexed, ELookup::Scan),
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, FindClosedAccount, testing::Values(
         CClosedCase{"044525225", "40702810000000000001", "01.02.03"},
         CClosedCase{"044525225", "40702810000000000002", "044525999 40702810900000000002"},
         CClosedCase{"044525225", "40702810000000000003", ""},
@@ -59,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindClosedAccount, testing::Combine(
         CClosedCase{"04452522", "40702810000000000001", ""},
         CClosedCase{"04452522", "540702810000000000001", ""},  // BIC and account are not run together
         CClosedCase{"0445252250", "40702810000000000001", ""},
-        CClosedCase{"", "", ""})));
+        CClosedCase{"", "", ""}));
 
 // A BIC directory: BIC, a separator, the correspondent account, a separator, the status digit.
 const char* const kBicDirectory =
@@ -83,21 +80,20 @@ struct CBicCase {
     int m_nCode;
 };
 
-class FindBic : public testing::TestWithParam<std::tuple<ELookup, CBicCase>> {
+class FindBic : public testing::TestWithParam<CBicCase> {
 protected:
-    void SetUp() override { m_directories.LoadFromBytes(EDirectory::BicDirectory, kBicDirectory); }
+    void SetUp() override { LoadFromBytes(m_directories, EDirectory::BicDirectory, kBicDirectory); }
     CDirectories m_directories;
 };
 
 TEST_P(FindBic, GivesTheCodeOfTheLookup) {
-    const auto& [lookup, c] = GetParam();
-    EXPECT_EQ(m_directories.FindBic(c.m_strBic, c.m_strCorrAccount, lookup), c.m_nCode)
-        << LookupName(lookup) << " bic [" << c.m_strBic << "] corr [" << c.m_strCorrAccount << "]";
+    const CBicCase& c = GetParam();
+    SCOPED_TRACE("bic [" + c.m_strBic + "] corr [" + c.m_strCorrAccount + "]");
+    EXPECT_EQ(m_directories.FindBic(c.m_strBic, c.m_strCorrAccount), c.m_nCode);
+    EXPECT_EQ(ScanFindBic(m_directories, c.m_strBic, c.m_strCorrAccount), c.m_nCode);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FindBic, testing::Combine(
-    testing::Values(ELookup::Indexed, ELookup::Scan),
-    testing::Values(
+INSTANTIATE_TEST_SUITE_P(Cases, FindBic, testing::Values(
         CBicCase{"044525225", "30101810400000000225", 0},
         CBicCase{"044525225", "0030101810400000000225", 0},  // leading zeros removed
         CBicCase{"044525225", "30101810400000000999", 7},
@@ -116,32 +112,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindBic, testing::Combine(
         CBicCase{"044525305", "30101810500000000305", 3},
         CBicCase{"044525306", "01234567890123456789", 3},   // a field with a leading zero never matches
         CBicCase{"044525307", "30101810500000000317", 6},   // the line with the account decides
-        CBicCase{"044525307", "30101810500000000327", 3})));
+        CBicCase{"044525307", "30101810500000000327", 3}));
 
 TEST(FindBicEmpty, EmptyDirectoryGivesMinusOneAndBlankLinesAreNotEmpty) {
     CDirectories directories;
-    EXPECT_EQ(directories.FindBic("044525225", "", ELookup::Indexed), -1);
-    EXPECT_EQ(directories.FindBic("044525225", "", ELookup::Scan), -1);
-    directories.LoadFromBytes(EDirectory::BicDirectory, "\r\n  \r\n");
-    EXPECT_EQ(directories.FindBic("044525225", "", ELookup::Indexed), 2);
-    EXPECT_EQ(directories.FindBic("044525225", "", ELookup::Scan), 2);
+    EXPECT_EQ(directories.FindBic("044525225", ""), -1);
+    EXPECT_EQ(ScanFindBic(directories, "044525225", ""), -1);
+    LoadFromBytes(directories, EDirectory::BicDirectory, "\r\n  \r\n");
+    EXPECT_EQ(directories.FindBic("044525225", ""), 2);
+    EXPECT_EQ(ScanFindBic(directories, "044525225", ""), 2);
 }
 
 // Currency codes and balance accounts match only an entry equal as a whole.
 TEST(DirectoryMembership, WholeEntriesOnly) {
     CDirectories directories;
-    directories.LoadFromBytes(EDirectory::CurrencyCodes, "810\r\n840 \r\n978 Евро\r\n\r\n");
-    directories.LoadFromBytes(EDirectory::BalanceAccounts, "40702\r\n 4081\r\n");
-    for (ELookup lookup : {ELookup::Indexed, ELookup::Scan}) {
-        SCOPED_TRACE(LookupName(lookup));
-        EXPECT_TRUE(directories.HasCurrencyCode("810", lookup));
-        EXPECT_FALSE(directories.HasCurrencyCode("840", lookup));
-        EXPECT_FALSE(directories.HasCurrencyCode("978", lookup));
-        EXPECT_TRUE(directories.HasCurrencyCode("", lookup));  // the blank line is an entry
-        EXPECT_TRUE(directories.HasBalanceAccount("40702", lookup));
-        EXPECT_TRUE(directories.HasBalanceAccount(" 4081", lookup));
-        EXPECT_FALSE(directories.HasBalanceAccount("4081", lookup));
-        EXPECT_FALSE(directories.HasBalanceAccount("40817", lookup));
+    LoadFromBytes(directories, EDirectory::CurrencyCodes, "810\r\n840 \r\n978 Евро\r\n\r\n");
+    LoadFromBytes(directories, EDirectory::BalanceAccounts, "40702\r\n 4081\r\n");
+    struct CLookups {
+        const char* m_pszName;
+        bool (*m_hasCurrencyCode)(const CDirectories&, std::string_view);
+        bool (*m_hasBalanceAccount)(const CDirectories&, std::string_view);
+    };
+    const CLookups indexed{"Indexed", [](const CDirectories& d, std::string_view code) { return d.HasCurrencyCode(code); },
+                           [](const CDirectories& d, std::string_view balance) { return d.HasBalanceAccount(balance); }};
+    for (const CLookups& lookups : {indexed, CLookups{"Scan", ScanHasCurrencyCode, ScanHasBalanceAccount}}) {
+        SCOPED_TRACE(lookups.m_pszName);
+        EXPECT_TRUE(lookups.m_hasCurrencyCode(directories, "810"));
+        EXPECT_FALSE(lookups.m_hasCurrencyCode(directories, "840"));
+        EXPECT_FALSE(lookups.m_hasCurrencyCode(directories, "978"));
+        EXPECT_TRUE(lookups.m_hasCurrencyCode(directories, ""));  // the blank line is an entry
+        EXPECT_TRUE(lookups.m_hasBalanceAccount(directories, "40702"));
+        EXPECT_TRUE(lookups.m_hasBalanceAccount(directories, " 4081"));
+        EXPECT_FALSE(lookups.m_hasBalanceAccount(directories, "4081"));
+        EXPECT_FALSE(lookups.m_hasBalanceAccount(directories, "40817"));
     }
 }
 
