@@ -2,15 +2,15 @@
 
 #include <utility>
 
-CCommandLine::CCommandLine(std::string strProgram, std::string strUsage, std::vector<COptionSpec> vOptions,
+CCommandLine::CCommandLine(std::string strProgram, std::string strUsage, std::vector<COption> vOptions,
                            std::size_t nMinOperands, std::size_t nMaxOperands)
     : m_strProgram(std::move(strProgram)),
       m_strUsage(std::move(strUsage)),
-      m_vSpecs(std::move(vOptions)),
+      m_vOptions(std::move(vOptions)),
       m_nMinOperands(nMinOperands),
       m_nMaxOperands(nMaxOperands) {
-    m_vSpecs.push_back({"--help", 'h', false});
-    m_vSpecs.push_back({"--version", '\0', false});
+    m_vOptions.push_back({"--help", 'h', false});
+    m_vOptions.push_back({"--version", '\0', false});
 }
 
 CCommandLine::EResult CCommandLine::Parse(const std::vector<std::string>& vArgs) {
@@ -46,11 +46,11 @@ bool CCommandLine::TakeOption(const std::vector<std::string>& vArgs, std::size_t
     const bool bLong = strArg.rfind("--", 0) == 0;
     const std::size_t nEquals = bLong ? strArg.find('=') : std::string::npos;
     const std::string strName = strArg.substr(0, nEquals);
-    const COptionSpec* pSpec = bLong ? FindLong(strName) : (strArg.size() == 2 ? FindShort(strArg[1]) : nullptr);
-    if (pSpec == nullptr)
+    const COption* pOption = bLong ? FindLong(strName) : (strArg.size() == 2 ? FindShort(strArg[1]) : nullptr);
+    if (pOption == nullptr)
         return SetError("unknown option " + strName);
     std::string strValue;
-    if (pSpec->m_bTakesValue) {
+    if (pOption->m_bTakesValue) {
         if (nEquals != std::string::npos)
             strValue = strArg.substr(nEquals + 1);
         else if (i + 1 < vArgs.size())
@@ -60,9 +60,9 @@ bool CCommandLine::TakeOption(const std::vector<std::string>& vArgs, std::size_t
     } else if (nEquals != std::string::npos) {
         return SetError("option " + strName + " takes no value");
     }
-    m_bHelp = m_bHelp || pSpec->m_strLong == "--help";
-    m_bVersion = m_bVersion || pSpec->m_strLong == "--version";
-    m_vGiven.emplace_back(pSpec->m_strLong, std::move(strValue));
+    m_bHelp = m_bHelp || pOption->m_strLong == "--help";
+    m_bVersion = m_bVersion || pOption->m_strLong == "--version";
+    m_vGiven.emplace_back(pOption->m_strLong, std::move(strValue));
     return true;
 }
 
@@ -104,18 +104,18 @@ std::string CCommandLine::VersionText() const {
     return m_strProgram + " " + ARRANGE_VERSION;
 }
 
-const COptionSpec* CCommandLine::FindLong(std::string_view strName) const {
-    for (const COptionSpec& spec : m_vSpecs) {
-        if (spec.m_strLong == strName)
-            return &spec;
+const COption* CCommandLine::FindLong(std::string_view strName) const {
+    for (const COption& option : m_vOptions) {
+        if (option.m_strLong == strName)
+            return &option;
     }
     return nullptr;
 }
 
-const COptionSpec* CCommandLine::FindShort(char cShort) const {
-    for (const COptionSpec& spec : m_vSpecs) {
-        if (spec.m_cShort != '\0' && spec.m_cShort == cShort)
-            return &spec;
+const COption* CCommandLine::FindShort(char cShort) const {
+    for (const COption& option : m_vOptions) {
+        if (option.m_cShort != '\0' && option.m_cShort == cShort)
+            return &option;
     }
     return nullptr;
 }

@@ -9,7 +9,7 @@
 
 // One option a program takes: its long name ("--json"), a short letter or '\0', and whether the
 // next argument (or the text after "=") is its value.
-struct COptionSpec {
+struct COption {
     std::string m_strLong;
     char m_cShort = '\0';
     bool m_bTakesValue = false;
@@ -26,7 +26,7 @@ public:
 
     // strUsage is the whole text that --help prints, ending with a line feed; a program takes
     // from nMinOperands to nMaxOperands operands.
-    CCommandLine(std::string strProgram, std::string strUsage, std::vector<COptionSpec> vOptions,
+    CCommandLine(std::string strProgram, std::string strUsage, std::vector<COption> vOptions,
                  std::size_t nMinOperands, std::size_t nMaxOperands);
 
     // Reads the arguments after the program's name; Error leaves the reason in Error().
@@ -50,15 +50,15 @@ public:
     std::string VersionText() const;
 
 private:
-    const COptionSpec* FindLong(std::string_view strName) const;
-    const COptionSpec* FindShort(char cShort) const;
+    const COption* FindLong(std::string_view strName) const;
+    const COption* FindShort(char cShort) const;
     // Takes the option at vArgs[i] (and its value, moving i past it); false with m_strError set.
     bool TakeOption(const std::vector<std::string>& vArgs, std::size_t& i);
     bool SetError(std::string strError);
 
     std::string m_strProgram;
     std::string m_strUsage;
-    std::vector<COptionSpec> m_vSpecs;
+    std::vector<COption> m_vOptions;
     std::size_t m_nMinOperands;
     std::size_t m_nMaxOperands;
     std::vector<std::pair<std::string, std::string>> m_vGiven;  // long name and value, in order

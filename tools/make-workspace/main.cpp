@@ -77,7 +77,7 @@ bool IsEmptyOrMissing(const std::filesystem::path& dir) {
 int main(int argc, char** argv) {
     const std::vector<std::string> vValued = {"--records", "--failing", "--seed", "--bic", "--closed",
                                               "--balance", "--currency", "--file"};
-    std::vector<COptionSpec> vOptions = {{"--full"}, {"--force"}};
+    std::vector<COption> vOptions = {{"--full"}, {"--force"}};
     for (const std::string& strName : vValued) {
         vOptions.push_back({strName, '\0', true});
     }
