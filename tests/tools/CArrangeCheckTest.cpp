@@ -1,4 +1,6 @@
 // Runs the arrange-check program end to end in fixture start-up directories.
+#include "session/CDirectoryAge.h"
+#include "support/CFileDay.h"
 #include "support/CRunProgram.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +8,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,8 +30,31 @@ CRun RunChecker(const fs::path& dir, const std::string& strArgs) {
 
 const fs::path kWorkspace = fs::path(ARRANGE_TEST_DATA_DIR) / "workspace";
 
-TEST(ArrangeCheck, TextListsEveryMessageWithItsLineAndCaptionThenTheSummary) {
-    const CRun run = RunChecker(kWorkspace, "0412.out");
+// Today, and the day nDays before it, in local time.
+std::chrono::year_month_day DaysAgo(int nDays) {
+    return std::chrono::sys_days(LocalDay(std::time(nullptr))) - std::chrono::days(nDays);
+}
+
+// A copy of the fixture workspace in to, its BIC directory dated today: the checked-out file may
+// be of any age, and one more than a week old adds a warning.
+void CopyWorkspace(const fs::path& to) {
+    fs::copy(kWorkspace, to, fs::copy_options::recursive);
+    ASSERT_TRUE(SetFileDay((to / "nsi" / "BIC20.NSI").string(), DaysAgo(0)));
+}
+
+// The checker in a fresh copy of the fixture workspace.
+class ArrangeCheck : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("arrange-check-workspace-" + std::to_string(::getpid()));
+        CopyWorkspace(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+TEST_F(ArrangeCheck, TextListsEveryMessageWithItsLineAndCaptionThenTheSummary) {
+    const CRun run = RunChecker(m_dir, "0412.out");
     EXPECT_EQ(run.m_nStatus, 1);
     const std::string expected =
         "Строка 2: [Ошибка] Неверная длина строки !\n       Строка № 2\n"
@@ -45,8 +72,8 @@ TEST(ArrangeCheck, TextListsEveryMessageWithItsLineAndCaptionThenTheSummary) {
     EXPECT_EQ(run.m_strOut, expected);
 }
 
-TEST(ArrangeCheck, JsonDescribesEveryRecord) {
-    const CRun run = RunChecker(kWorkspace, "--json 0412.out");
+TEST_F(ArrangeCheck, JsonDescribesEveryRecord) {
+    const CRun run = RunChecker(m_dir, "--json 0412.out");
     EXPECT_EQ(run.m_nStatus, 1);
     const nlohmann::json out = nlohmann::json::parse(run.m_strOut, nullptr, false);
     ASSERT_FALSE(out.is_discarded()) << run.m_strOut;
@@ -111,7 +138,8 @@ TEST_F(ArrangeCheckStartup, DirectoryWhoseReadFailsIsNotLoaded) {
     if (!fs::exists(strPath)) {
         GTEST_SKIP() << "no " << strPath << " on this system";
     }
-    const std::string strNsi = (kWorkspace / "nsi").string();
+    CopyWorkspace(m_dir / "workspace");
+    const std::string strNsi = (m_dir / "workspace" / "nsi").string();
     WriteIni("[NSI]\r\nCodVal=" + strPath + "\r\nBS20=" + strNsi + "/BS20.NSI\r\nZAKS=" + strNsi +
              "/ZAKS20.NSI\r\nBIK=" + strNsi + "/BIC20.NSI\r\n");
     const CRun run = RunChecker(m_dir, "--json 0412.out");
@@ -139,6 +167,37 @@ TEST_F(ArrangeCheckStartup, TextStartupWarningsGoToStandardError) {
     EXPECT_EQ(run.m_strOut.find("Не указан"), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find("Не могу"), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.rfind("Строка 2: ", 0), 0u) << run.m_strOut;
+}
+
+// A BIC directory more than a week old: one warning on standard error (in the JSON among the
+// start-up messages), and the file is checked as ever. A week old is not too old.
+TEST_F(ArrangeCheckStartup, OldBicDirectoryIsWarnedOfAndTheCheckGoesOn) {
+    CopyWorkspace(m_dir / "workspace");
+    const std::string strNsi = (m_dir / "workspace" / "nsi").string();
+    const std::string strBic = strNsi + "/BIC20.NSI";
+    WriteIni("[NSI]\r\nCodVal=" + strNsi + "/CODVAL.NSI\r\nBS20=" + strNsi + "/BS20.NSI\r\nZAKS=" + strNsi +
+             "/ZAKS20.NSI\r\nBIK=" + strBic + "\r\n");
+    ASSERT_TRUE(SetFileDay(strBic, DaysAgo(7)));
+    EXPECT_EQ(RunProgram(m_dir, "'" ARRANGE_CHECK_PATH "' 0412.out").m_strErr, "");
+
+    const std::chrono::year_month_day fileDay = DaysAgo(10);
+    ASSERT_TRUE(SetFileDay(strBic, fileDay));
+    char szDay[16];
+    std::snprintf(szDay, sizeof szDay, "%02u.%02u.%d", static_cast<unsigned>(fileDay.day()),
+                  static_cast<unsigned>(fileDay.month()), static_cast<int>(fileDay.year()));
+    const std::string strWarning = "Справочник БИК не обновлялся 10 дней (файл " + strBic + " от " + szDay +
+                                   "). Проверка БИК может пропустить ошибки.";
+    const CRun text = RunProgram(m_dir, "'" ARRANGE_CHECK_PATH "' 0412.out");
+    EXPECT_EQ(text.m_strErr, "arrange-check: [Предупреждение] " + strWarning + "\n");
+    EXPECT_EQ(text.m_nStatus, 1);
+    EXPECT_NE(text.m_strOut.find("Документов: 22, отмечено: 11, "), std::string::npos) << text.m_strOut;
+
+    const CRun json = RunProgram(m_dir, "'" ARRANGE_CHECK_PATH "' --json 0412.out");
+    const nlohmann::json out = nlohmann::json::parse(json.m_strOut, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << json.m_strOut;
+    EXPECT_EQ(out["startup"], nlohmann::json::array(
+                                  {{{"caption", "Предупреждение"}, {"text", strWarning}, {"icon", "warning"}}}));
+    EXPECT_EQ(out["summary"]["marked"], 11);
 }
 
 TEST_F(ArrangeCheckStartup, WritesNothing) {
@@ -214,12 +273,12 @@ TEST_F(ArrangeCheckStartup, OnlyARegularFileIsChecked) {
     }
 }
 
-TEST(ArrangeCheckErrors, MissingFileAndWrongArgumentsExitWithTwo) {
-    const CRun missing = RunChecker(kWorkspace, "nothere.out");
+TEST_F(ArrangeCheck, MissingFileAndWrongArgumentsExitWithTwo) {
+    const CRun missing = RunChecker(m_dir, "nothere.out");
     EXPECT_EQ(missing.m_nStatus, 2);
     EXPECT_EQ(missing.m_strOut, "arrange-check: Не могу открыть файл nothere.out\n");
     for (const char* szArgs : {"", "--json", "--xml 0412.out", "a b c", "--json"}) {
-        EXPECT_EQ(RunChecker(kWorkspace, szArgs).m_nStatus, 2) << szArgs;
+        EXPECT_EQ(RunChecker(m_dir, szArgs).m_nStatus, 2) << szArgs;
     }
 }
 
