@@ -1,7 +1,9 @@
 // Runs the arrange-check program end to end in fixture start-up directories.
+#include "records/CRecordLayout.h"
 #include "session/CDirectoryAge.h"
 #include "support/CFileDay.h"
 #include "support/CRunProgram.h"
+#include "support/CTreasuryPairs.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -198,6 +201,51 @@ TEST_F(ArrangeCheckStartup, OldBicDirectoryIsWarnedOfAndTheCheckGoesOn) {
     EXPECT_EQ(out["startup"], nlohmann::json::array(
                                   {{{"caption", "Предупреждение"}, {"text", strWarning}, {"icon", "warning"}}}));
     EXPECT_EQ(out["summary"]["marked"], 11);
+}
+
+// A short record with the given fields in place and spaces elsewhere.
+std::string Record(std::initializer_list<std::pair<EField, std::string>> fields) {
+    std::string strRecord(kShortRecordLength - 2, ' ');
+    for (const auto& [field, strValue] : fields) {
+        strRecord.replace(FieldSpan(field).m_nFirst - 1, strValue.size(), strValue);
+    }
+    return strRecord + "\r\n";
+}
+
+// Real tax payments against the real BIC directory of 2022-06-30, imported by arrange-bic-import:
+// every treasury body is there with its single treasury account, and no record is marked.
+TEST_F(ArrangeCheckStartup, RealTaxPaymentsPassWithTheRealBicDirectory) {
+    const fs::path ed807 = fs::path(ARRANGE_TEST_DATA_DIR) / "bic-import" / "20220630_ED807_full.xml";
+    ASSERT_EQ(RunProgram(m_dir, "'" ARRANGE_BIC_IMPORT_PATH "' '" + ed807.string() + "' > BIC20.NSI").m_nStatus, 0);
+    std::ifstream in(m_dir / "BIC20.NSI", std::ios::binary);
+    const std::string strDirectory(std::istreambuf_iterator<char>(in), {});
+    std::ofstream(m_dir / "BS20.NSI", std::ios::binary)
+        << "40702\r\n03100\r\n03212\r\n03214\r\n03221\r\n03224\r\n03232\r\n03234\r\n";
+    std::ofstream(m_dir / "CODVAL.NSI", std::ios::binary) << "810\r\n643\r\n";
+    std::ofstream(m_dir / "ZAKS20.NSI", std::ios::binary) << "";
+    WriteIni("[NSI]\r\nCodVal=CODVAL.NSI\r\nBS20=BS20.NSI\r\nZAKS=ZAKS20.NSI\r\nBIK=BIC20.NSI\r\n");
+
+    const std::vector<CTreasuryPair> pairs = TreasuryPairs();
+    ASSERT_FALSE(pairs.empty());
+    std::string strFile;
+    for (const CTreasuryPair& pair : pairs) {
+        // Where the payment details leave it out, the directory's account for the BIC.
+        const std::size_t nLine = strDirectory.find("\n" + pair.m_strBic + " ");
+        ASSERT_NE(nLine, std::string::npos) << pair.m_strBic;
+        const std::string strCorr =
+            pair.m_strCorrAccount.empty() ? strDirectory.substr(nLine + 11, 20) : pair.m_strCorrAccount;
+        strFile += Record({{EField::PayerBic, "044525225"},
+                           {EField::PayerAccount, "40702810200000012345"},
+                           {EField::PayeeBic, pair.m_strBic},
+                           {EField::PayeeAccount, pair.m_strAccount},
+                           {EField::PayeeCorrAccount, strCorr}});
+    }
+    std::ofstream(m_dir / "tax.out", std::ios::binary) << strFile;
+    const CRun run = RunProgram(m_dir, "'" ARRANGE_CHECK_PATH "' tax.out");
+    EXPECT_EQ(run.m_strErr, "");
+    EXPECT_EQ(run.m_strOut.rfind("Документов: " + std::to_string(pairs.size()) + ", отмечено: 0, ", 0), 0u)
+        << run.m_strOut;
+    EXPECT_EQ(run.m_nStatus, 0);
 }
 
 TEST_F(ArrangeCheckStartup, WritesNothing) {
