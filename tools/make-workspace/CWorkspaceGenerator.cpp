@@ -5,6 +5,7 @@
 #include "reference/CAccountKey.h"
 #include "records/CRecordLayout.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
