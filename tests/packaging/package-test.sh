@@ -50,7 +50,8 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/arrange-check >"$scratch/arra
 headers=$(objdump -p "$scratch/arrange-check")
 grep -q 'NEEDED *libstdc++' <<<"$headers" || fail "arrange-check does not link libstdc++ dynamically"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxml2; do
+# qt6-translations-l10n: Qt's own dialogs speak Russian in an image installed without recommends.
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxml2 qt6-translations-l10n; do
   grep -qw "$library" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 
