@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_BUILD ?= build-fuzz
 SHELL := /bin/bash
 
-.PHONY: deps configure build run test bench fuzz package
+.PHONY: deps configure build run test bench fuzz package package-check
 
 deps:
 	@scripts/install-deps.sh
@@ -35,5 +35,12 @@ bench: deps
 fuzz: deps
 	@scripts/fuzz.sh $(FUZZ_BUILD)
 
+# The Debian package arrange and its debug symbols arrange-dbgsym (a .ddeb), in the build folder;
+# every file in them carries the time of the last commit.
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The package built in two copies of the tree, in two folders, compared byte for byte (two
+# whole builds: some minutes, so not part of `make test`).
+package-check: deps
+	@tests/packaging/package-check.sh . $(JOBS)
