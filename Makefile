@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_BUILD ?= build-fuzz
 SHELL := /bin/bash
 
-.PHONY: deps configure build run test bench fuzz package package-check
+.PHONY: deps configure build run test bench fuzz package package-check repo
 
 deps:
 	@scripts/install-deps.sh
@@ -44,3 +44,10 @@ package: build
 # whole builds: some minutes, so not part of `make test`).
 package-check: deps
 	@tests/packaging/package-check.sh . $(JOBS)
+
+# The signed apt repository of the packages in the build folder, in REPO (build/repo unless
+# set), signed by the gpg key REPO_KEY (a key id or fingerprint in gpg's keyring).
+REPO ?= $(BUILD)/repo
+REPO_KEY ?=
+repo: package
+	@packaging/make-repo.sh $(REPO) "$(REPO_KEY)" $(BUILD)/*.deb $(BUILD)/*.ddeb
