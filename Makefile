@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_BUILD ?= build-fuzz
 SHELL := /bin/bash
 
-.PHONY: deps configure build run test bench fuzz package package-check repo
+.PHONY: deps configure build run test bench fuzz package package-check repo package-test-chroot
 
 deps:
 	@scripts/install-deps.sh
@@ -51,3 +51,10 @@ REPO ?= $(BUILD)/repo
 REPO_KEY ?=
 repo: package
 	@packaging/make-repo.sh $(REPO) "$(REPO_KEY)" $(BUILD)/*.deb $(BUILD)/*.ddeb
+
+# Install, upgrade through the signed repository and purge in a minimal Debian 12 root: needs
+# root, mmdebstrap and the Debian mirror (MIRROR).
+MIRROR ?= http://deb.debian.org/debian
+package-test-chroot: package
+	@command -v mmdebstrap >/dev/null || apt-get install -y -qq mmdebstrap
+	@JOBS=$(JOBS) tests/packaging/chroot-upgrade-test.sh $(BUILD) . $(MIRROR)
