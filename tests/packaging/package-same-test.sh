@@ -12,15 +12,12 @@ source=$(cd "$2" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=package-lib.sh
+. "$(dirname "$0")/package-lib.sh"
 
 for n in 1 2; do
   [ "$n" -eq 1 ] || sleep 2
-  cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/$n" >"$scratch/cpack.log" 2>&1 \
-    || { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
+  build_package "$build" "$scratch/$n"
 done
 packages=("$scratch"/1/*.deb "$scratch"/1/*.ddeb)
 [ ${#packages[@]} -eq 2 ] && [ -f "${packages[0]}" ] && [ -f "${packages[1]}" ] \

@@ -13,10 +13,8 @@ scratch=$(mktemp -d)
 trap 'gpgconf --kill gpg-agent >/dev/null 2>&1 || true; rm -rf "$scratch"' EXIT
 export GNUPGHOME="$scratch/gnupg"
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=package-lib.sh
+. "$(dirname "$0")/package-lib.sh"
 
 # A signing key without a passphrase in the scratch keyring; prints its fingerprint.
 new_key() {
@@ -40,8 +38,7 @@ apt_sees() {
 mkdir -m 700 "$GNUPGHOME"
 key=$(new_key "Arrange test repository <repo-test@example.invalid>")
 other=$(new_key "Another key <other@example.invalid>")
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
-  || { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
+build_package "$build" "$scratch/out"
 version=$(dpkg-deb -f "$scratch"/out/*.deb Version)
 
 "$source/packaging/make-repo.sh" "$scratch/repo" "$key" "$scratch"/out/*.deb "$scratch"/out/*.ddeb >/dev/null
