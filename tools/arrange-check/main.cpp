@@ -12,6 +12,7 @@
 #include "session/CArrangeSession.h"
 #include "session/CRecordLoad.h"
 #include "records/CCodePage866.h"
+#include "platform/CFileIo.h"
 
 #include "CCommandLine.h"
 
@@ -19,7 +20,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -183,8 +183,7 @@ int main(int argc, char** argv) {
     // the directories load.
     CRecordLoad load(strPath, bJson ? ERecordKeeping::Keep : ERecordKeeping::Stream);
 
-    std::error_code error;
-    std::string strStartDir = std::filesystem::current_path(error).string();
+    std::string strStartDir = CurrentFolder();
     if (strStartDir.empty() || strStartDir.back() != '/') {
         strStartDir += '/';
     }

@@ -2,10 +2,10 @@
 
 #include "reference/CAccountKey.h"
 #include "records/CRecordLayout.h"
+#include "platform/CFileIo.h"
 
 #include <array>
 #include <cstdio>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -202,10 +202,7 @@ private:
 };
 
 bool WriteFile(const fs::path& path, std::string_view bytes, std::string& strError) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
+    if (const CSystemError error = WriteDurably(path.string(), bytes)) {
         strError = "cannot write " + path.string();
         return false;
     }
@@ -215,8 +212,7 @@ bool WriteFile(const fs::path& path, std::string_view bytes, std::string& strErr
 }  // namespace
 
 bool WriteWorkspace(const fs::path& dir, const CWorkspaceOptions& options, std::string& strError) {
-    std::error_code error;
-    fs::create_directories(dir / "nsi", error);
+    MakeFolders((dir / "nsi").string());
     CGenerator generator(options);
     // The payment file first: the closed accounts of its failing records go into ZAKS20.NSI.
     const std::string payments = generator.PaymentFile();
