@@ -19,7 +19,6 @@ int Flags(CFile::EOpen how) {
         case CFile::EOpen::Create: return O_RDWR | O_CREAT;
         case CFile::EOpen::CreateNew: return O_RDWR | O_CREAT | O_EXCL;
         case CFile::EOpen::Replace: return O_WRONLY | O_CREAT | O_TRUNC;
-        case CFile::EOpen::Append: return O_WRONLY | O_CREAT | O_APPEND;
     }
     return O_RDONLY;
 }

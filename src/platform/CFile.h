@@ -20,7 +20,6 @@ public:
         Create,     // for reading and writing, made when missing
         CreateNew,  // made for reading and writing; fails when the name is taken, never follows a link
         Replace,    // for writing, made when missing, emptied
-        Append,     // for writing, made when missing; writes go to the end
     };
 
     static CSystemResult<CFile> Open(const std::string& strPath, EOpen how);
@@ -52,7 +51,7 @@ public:
     // before a failure stay in the block.
     CSystemError ReadRestInto(CByteBlock& block);
 
-    // Writes all of bytes at the position reached (or at the end, opened with Append).
+    // Writes all of bytes at the position reached.
     CSystemError Write(std::string_view bytes);
     // Writes all of bytes at nOffset.
     CSystemError WriteAt(std::string_view bytes, std::uint64_t nOffset);
