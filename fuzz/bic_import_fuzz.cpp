@@ -27,12 +27,12 @@ constexpr std::string_view kCurrent =
     "044525101 40102810545370000003 0\r\n";
 
 std::string Contents(CSpoolFile& spool) {
-    std::FILE* pFile = std::tmpfile();
-    FUZZ_CHECK(pFile != nullptr && spool.CopyTo(::fileno(pFile)));
-    std::string strBytes(static_cast<std::size_t>(std::ftell(pFile)), '\0');
-    std::rewind(pFile);
-    strBytes.resize(std::fread(strBytes.data(), 1, strBytes.size(), pFile));
-    std::fclose(pFile);
+    std::string strBytes;
+    const bool bCopied = spool.CopyTo([&strBytes](std::string_view piece) {
+        strBytes += piece;
+        return CSystemError();
+    });
+    FUZZ_CHECK(bCopied);
     return strBytes;
 }
 

@@ -32,8 +32,6 @@ public:
     // found; a "send.exe" that any user may change is not started, the operator is warned instead.
     void SendNotification(const CArrangeSession& session) const;
 
-    const std::string& SendExePath() const { return m_strSendExePath; }
-
 private:
     // The first-start question, then the settings dialog when the operator wants it; false when
     // the operator chose to leave.

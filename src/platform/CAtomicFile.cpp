@@ -1,12 +1,12 @@
 #include "platform/CAtomicFile.h"
 
 #include "platform/CFileIo.h"
+#include "platform/CSystemCalls.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -40,24 +40,24 @@ bool IsTemporaryOf(const std::string& strName, const std::string& strTarget) {
 }
 
 // Calls make with fresh temporary names beside target until one is not taken; the name made.
+// make answers why it could not make the name, nothing when it did.
 template <typename TMake>
-std::error_code MakeUnique(const fs::path& target, fs::path& made, TMake make) {
+CSystemError MakeUnique(const fs::path& target, fs::path& made, TMake make) {
+    CSystemError error;
     for (int nTry = 0; nTry < 100; ++nTry) {
         made = TemporaryPath(target);
-        if (make(made)) {
-            return {};
-        }
-        if (errno != EEXIST) {
-            return LastError();
+        error = make(made);
+        if (!error || error.m_error != std::errc::file_exists) {
+            return error;
         }
     }
-    return LastError();
+    return error;
 }
 
 // The mode of the file being replaced, and its owner where this user may give it.
 void TakeOwnerAndMode(int fd, const fs::path& target) {
     struct stat old {};
-    if (::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+    if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
         return;
     }
     if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
@@ -71,82 +71,85 @@ void TakeOwnerAndMode(int fd, const fs::path& target) {
 CAtomicFile::CAtomicFile(std::filesystem::path target) : m_target(std::move(target)) {}
 
 CAtomicFile::~CAtomicFile() {
-    m_fd.Reset();
+    m_file.reset();
     if (!m_bCommitted && !m_temp.empty()) {
-        ::unlink(m_temp.c_str());
+        sys::Unlink(m_temp.string());
     }
 }
 
 // What a killed write of the same name may have left under a temporary name.
 void CAtomicFile::RemoveLeftovers() const {
-    std::error_code error;
     const std::string strTarget = m_target.filename().string();
-    for (fs::directory_iterator it(FolderOf(m_target), error), end; !error && it != end; it.increment(error)) {
-        if (IsTemporaryOf(it->path().filename().string(), strTarget)) {
-            fs::remove(it->path(), error);
-        }
-    }
+    RemoveFilesIn(FolderOf(m_target).string(),
+                  [&strTarget](const std::string& strName) { return IsTemporaryOf(strName, strTarget); });
 }
 
-std::error_code CAtomicFile::Open() {
-    // A folder under the target's name would stop only the commit, after everything was written.
+CSystemError CAtomicFile::Open() {
+    // A folder under the target's name would stop only the commit, after everything was written;
+    // a FIFO or a device there is not a file to replace. A link is replaced, never followed.
     struct stat existing {};
-    if (::stat(m_target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
-        return std::make_error_code(std::errc::is_a_directory);
+    if (::lstat(m_target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        return CSystemError::Of("open", m_target.string(),
+                                S_ISDIR(existing.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
     }
     RemoveLeftovers();
-    m_fd.Reset(::open(FolderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    if (m_fd) {
+    CSystemResult<CFile> unnamed = CFile::OpenUnnamed(FolderOf(m_target).string());
+    if (unnamed) {
+        m_file = std::move(*unnamed);
         return {};
     }
-    return MakeUnique(m_target, m_temp, [this](const fs::path& temp) {
-        m_fd.Reset(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-        return static_cast<bool>(m_fd);
+    return MakeUnique(m_target, m_temp, [this](const fs::path& temp) -> CSystemError {
+        CSystemResult<CFile> named = CFile::Open(temp.string(), CFile::EOpen::CreateNew);
+        if (!named) {
+            return named.Error();
+        }
+        m_file = std::move(*named);
+        return {};
     });
 }
 
-std::error_code CAtomicFile::Append(std::string_view bytes) {
-    if (!WriteAllAt(m_fd.Fd(), bytes, m_nWritten)) {
-        return LastError();
+CSystemError CAtomicFile::Append(std::string_view bytes) {
+    if (CSystemError error = m_file->WriteAt(bytes, m_nWritten)) {
+        return error;
     }
     m_nWritten += bytes.size();
     return {};
 }
 
-std::error_code CAtomicFile::Flush() {
-    return SyncFile(m_fd.Fd());
+CSystemError CAtomicFile::Flush() {
+    return m_file->Sync();
 }
 
 // Links the unnamed file in under name: through /proc, or without it where this process may.
-std::error_code CAtomicFile::LinkUnnamed(const fs::path& name) const {
-    if (::linkat(m_fd.Fd(), "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+CSystemError CAtomicFile::LinkUnnamed(const fs::path& name) const {
+    if (sys::LinkAt(m_file->Fd(), "", name.string(), AT_EMPTY_PATH) == 0) {
         return {};
     }
-    const std::string strProcPath = "/proc/self/fd/" + std::to_string(m_fd.Fd());
-    if (::linkat(AT_FDCWD, strProcPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    const std::string strProcPath = "/proc/self/fd/" + std::to_string(m_file->Fd());
+    if (sys::LinkAt(AT_FDCWD, strProcPath.c_str(), name.string(), AT_SYMLINK_FOLLOW) == 0) {
         return {};
     }
-    return LastError();
+    return CSystemError::Last("linkat", name.string());
 }
 
-std::error_code CAtomicFile::ReplaceTarget(const fs::path& temp) const {
-    if (::rename(temp.c_str(), m_target.c_str()) == 0) {
+CSystemError CAtomicFile::ReplaceTarget(const fs::path& temp) const {
+    if (sys::Rename(temp.string(), m_target.string()) == 0) {
         return {};
     }
-    const std::error_code error = LastError();
-    ::unlink(temp.c_str());
+    const CSystemError error = CSystemError::Last("rename", m_target.string());
+    sys::Unlink(temp.string());
     return error;
 }
 
-std::error_code CAtomicFile::Commit() {
-    TakeOwnerAndMode(m_fd.Fd(), m_target);
-    std::error_code error;
+CSystemError CAtomicFile::Commit() {
+    TakeOwnerAndMode(m_file->Fd(), m_target);
+    CSystemError error;
     if (!m_temp.empty()) {
         error = ReplaceTarget(m_temp);
-    } else if ((error = LinkUnnamed(m_target)) == std::errc::file_exists) {
+    } else if ((error = LinkUnnamed(m_target)).m_error == std::errc::file_exists) {
         // A file of that name is replaced through a linked name of its own, in one rename.
         fs::path linked;
-        error = MakeUnique(m_target, linked, [this](const fs::path& temp) { return !LinkUnnamed(temp); });
+        error = MakeUnique(m_target, linked, [this](const fs::path& temp) { return LinkUnnamed(temp); });
         if (!error) {
             error = ReplaceTarget(linked);
         }

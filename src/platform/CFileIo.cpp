@@ -1,6 +1,6 @@
 #include "platform/CFileIo.h"
 
-#include "platform/CUniqueFd.h"
+#include "platform/CSystemCalls.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,129 +8,157 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <filesystem>
 
-std::error_code LastError() {
-    return {errno, std::system_category()};
-}
-
-int OpenRegular(const std::string& strPath, int nFlags) {
-    const int fd = ::open(strPath.c_str(), nFlags | O_NONBLOCK | O_CLOEXEC, 0666);
-    struct stat info {};
-    if (fd >= 0 && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
+CSystemResult<std::string> ReadWholeFile(const std::string& strPath) {
+    const CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Read);
+    if (!file) {
+        return file.Error();
     }
-    return fd;
+    return file->ReadAll();
 }
 
-std::optional<std::string> ReadAll(int fd) {
-    std::string strBytes;
-    char buffer[4096];
-    ssize_t nRead;
-    while ((nRead = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(strBytes.size()))) != 0) {
-        if (nRead < 0 && errno != EINTR) {
-            return std::nullopt;
-        }
-        strBytes.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(nRead, 0)));
+CSystemResult<std::string> ReadFileTail(const std::string& strPath, std::size_t nBytes) {
+    const CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Read);
+    if (!file) {
+        return file.Error();
     }
-    return strBytes;
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& strPath) {
-    const CUniqueFd file(OpenRegular(strPath, O_RDONLY));
-    return file ? ReadAll(file.Fd()) : std::nullopt;
-}
-
-std::optional<std::string> ReadFileTail(const std::string& strPath, std::size_t nBytes) {
-    const CUniqueFd file(OpenRegular(strPath, O_RDONLY));
-    struct stat info {};
-    if (!file || ::fstat(file.Fd(), &info) != 0 || static_cast<std::size_t>(info.st_size) < nBytes) {
-        return std::nullopt;
+    const CSystemResult<std::uint64_t> nSize = file->Size();
+    if (!nSize) {
+        return nSize.Error();
     }
-    std::string strTail(nBytes, '\0');
-    const ssize_t nRead = ::pread(file.Fd(), strTail.data(), strTail.size(),
-                                  static_cast<off_t>(static_cast<std::size_t>(info.st_size) - nBytes));
-    return nRead == static_cast<ssize_t>(nBytes) ? std::optional<std::string>(strTail) : std::nullopt;
+    const std::size_t nTail = static_cast<std::size_t>(std::min<std::uint64_t>(*nSize, nBytes));
+    std::string strTail(nTail, '\0');
+    if (const CSystemError error = file->ReadAt(*nSize - nTail, strTail.data(), nTail)) {
+        return error;
+    }
+    return strTail;
 }
 
-bool WriteAllAt(int fd, std::string_view bytes, std::size_t nOffset) {
-    while (!bytes.empty()) {
-        const ssize_t nWritten = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(nOffset));
-        if (nWritten < 0 && errno == EINTR) {
-            continue;
-        }
-        if (nWritten <= 0) {
-            if (nWritten == 0) {
-                errno = ENOSPC;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(nWritten));
-        nOffset += static_cast<std::size_t>(nWritten);
-    }
-    return true;
+CSystemError ReadRegularFile(const std::string& strPath, CByteBlock& block) {
+    CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Read);
+    return file ? file->ReadRestInto(block) : file.Error();
 }
 
 namespace {
 
-// Writes bytes after the nOldSize bytes of fd; a write that fails part way is cut back to them.
-std::error_code AppendOrCutBack(int fd, std::size_t nOldSize, std::string_view bytes) {
-    if (!WriteAllAt(fd, bytes, nOldSize)) {
-        const std::error_code error = LastError();
-        [[maybe_unused]] const int nIgnored = ::ftruncate(fd, static_cast<off_t>(nOldSize));
-        return error;
+// Writes bytes after the nOldSize bytes of file; a write that fails part way is cut back to them.
+CSystemError AppendOrCutBack(CFile& file, std::size_t nOldSize, std::string_view bytes) {
+    CSystemError error = file.WriteAt(bytes, nOldSize);
+    if (error) {
+        [[maybe_unused]] const CSystemError ignored = file.Truncate(nOldSize);
     }
-    return {};
+    return error;
 }
 
 }  // namespace
 
-std::error_code RewriteInPlace(int fd, std::size_t nOldSize, std::string_view bytes) {
+CSystemError RewriteInPlace(CFile& file, std::size_t nOldSize, std::string_view bytes) {
     if (bytes.size() > nOldSize) {
-        if (const std::error_code error = AppendOrCutBack(fd, nOldSize, bytes.substr(nOldSize))) {
+        if (CSystemError error = AppendOrCutBack(file, nOldSize, bytes.substr(nOldSize))) {
             return error;
         }
     }
-    if (!WriteAllAt(fd, bytes.substr(0, std::min(bytes.size(), nOldSize)), 0) ||
-        ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
-        return LastError();
+    if (CSystemError error = file.WriteAt(bytes.substr(0, std::min(bytes.size(), nOldSize)), 0)) {
+        return error;
     }
-    return SyncFile(fd);
+    if (CSystemError error = file.Truncate(bytes.size())) {
+        return error;
+    }
+    return file.Sync();
 }
 
-std::error_code AppendDurably(const std::string& strPath, std::string_view bytes) {
-    const CUniqueFd file(OpenRegular(strPath, O_WRONLY | O_CREAT));
-    struct stat before {};
-    if (!file || ::fstat(file.Fd(), &before) != 0) {
-        return LastError();
-    }
-    const std::error_code error = AppendOrCutBack(file.Fd(), static_cast<std::size_t>(before.st_size), bytes);
-    return error ? error : SyncFile(file.Fd());
-}
-
-std::error_code WriteDurably(const std::string& strPath, std::string_view bytes) {
-    const CUniqueFd file(OpenRegular(strPath, O_WRONLY | O_CREAT | O_TRUNC));
+CSystemError AppendDurably(const std::string& strPath, std::string_view bytes) {
+    CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Create);
     if (!file) {
-        return LastError();
+        return file.Error();
     }
-    if (!WriteAllAt(file.Fd(), bytes, 0) || ::fsync(file.Fd()) != 0) {
-        const std::error_code error = LastError();
-        ::unlink(strPath.c_str());
+    const CSystemResult<std::uint64_t> nBefore = file->Size();
+    if (!nBefore) {
+        return nBefore.Error();
+    }
+    const CSystemError error = AppendOrCutBack(*file, static_cast<std::size_t>(*nBefore), bytes);
+    return error ? error : file->Sync();
+}
+
+CSystemError WriteDurably(const std::string& strPath, std::string_view bytes) {
+    CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Replace);
+    if (!file) {
+        return file.Error();
+    }
+    CSystemError error = file->WriteAt(bytes, 0);
+    if (!error) {
+        error = file->Sync();
+    }
+    if (error) {
+        sys::Unlink(strPath);
         return error;
     }
     return SyncFolderOf(strPath);
 }
 
-std::error_code SyncFile(int fd) {
-    return ::fsync(fd) == 0 ? std::error_code() : LastError();
-}
-
-std::error_code SyncFolderOf(const std::string& strPath) {
+CSystemError SyncFolderOf(const std::string& strPath) {
     const std::size_t nSlash = strPath.find_last_of('/');
     const std::string strFolder = nSlash == std::string::npos ? "." : strPath.substr(0, std::max<std::size_t>(nSlash, 1));
-    const CUniqueFd dir(::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return dir && ::fsync(dir.Fd()) == 0 ? std::error_code() : LastError();
+    const int fd = ::open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return CSystemError::Last("open", strFolder);
+    }
+    const CSystemError error = sys::Sync(fd, strFolder) == 0 ? CSystemError() : CSystemError::Last("fsync", strFolder);
+    ::close(fd);
+    return error;
+}
+
+CSystemError RemoveFile(const std::string& strPath) {
+    return sys::Unlink(strPath) == 0 ? CSystemError() : CSystemError::Last("unlink", strPath);
+}
+
+void RemoveFilesIn(const std::string& strFolder, const std::function<bool(const std::string&)>& isMatch) {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(strFolder.empty() ? "." : strFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        if (isMatch(it->path().filename().string())) {
+            [[maybe_unused]] const CSystemError ignored = RemoveFile(it->path().string());
+        }
+    }
+}
+
+CSystemResult<std::uint64_t> FileSize(const std::string& strPath) {
+    struct stat info {};
+    if (::stat(strPath.c_str(), &info) != 0) {
+        return CSystemError::Last("stat", strPath);
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+bool PathExists(const std::string& strPath) {
+    struct stat info {};
+    return ::lstat(strPath.c_str(), &info) == 0;
+}
+
+std::string AbsolutePath(const std::string& strPath) {
+    if (!strPath.empty() && strPath[0] == '/') {
+        return strPath;
+    }
+    const std::string strFolder = CurrentFolder();
+    return strFolder.empty() ? strPath : strFolder + (strFolder.back() == '/' ? "" : "/") + strPath;
+}
+
+CSystemError MakeFolders(const std::string& strPath) {
+    std::error_code error;
+    std::filesystem::create_directories(strPath, error);
+    return error ? CSystemError{"mkdir", strPath, error} : CSystemError();
+}
+
+bool IsEmptyFolderOrMissing(const std::string& strPath) {
+    std::error_code error;
+    return !std::filesystem::exists(strPath, error) || std::filesystem::is_empty(strPath, error);
+}
+
+std::string CurrentFolder() {
+    char szFolder[PATH_MAX];
+    return ::getcwd(szFolder, sizeof szFolder) ? std::string(szFolder) : std::string();
 }
 
 bool IsExecutableFile(const std::string& strPath) {
@@ -138,7 +166,7 @@ bool IsExecutableFile(const std::string& strPath) {
     return ::stat(strPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(strPath.c_str(), X_OK) == 0;
 }
 
-std::optional<std::time_t> ModificationTime(const std::string& strPath) {
+std::optional<std::int64_t> ModificationTime(const std::string& strPath) {
     struct stat info {};
     if (::stat(strPath.c_str(), &info) != 0) {
         return std::nullopt;
@@ -146,15 +174,17 @@ std::optional<std::time_t> ModificationTime(const std::string& strPath) {
     return info.st_mtime;
 }
 
-std::error_code CheckFileName(const std::string& strFolder, const std::string& strName) {
+CSystemError CheckFileName(const std::string& strFolder, const std::string& strName) {
     if (strName.empty() || strName == "." || strName == ".." || strName.find('/') != std::string::npos) {
-        return std::make_error_code(std::errc::invalid_argument);
+        return CSystemError::Of("open", strName, std::errc::invalid_argument);
     }
+    const std::string strIn = strFolder.empty() ? "." : strFolder;
     errno = 0;
-    const long nMax = ::pathconf(strFolder.empty() ? "." : strFolder.c_str(), _PC_NAME_MAX);
+    const long nMax = ::pathconf(strIn.c_str(), _PC_NAME_MAX);
     if (nMax < 0) {
-        return errno != 0 ? LastError() : std::error_code();  // no limit
+        return errno != 0 ? CSystemError::Last("pathconf", strIn) : CSystemError();  // no limit
     }
-    return strName.size() > static_cast<std::size_t>(nMax) ? std::make_error_code(std::errc::filename_too_long)
-                                                           : std::error_code();
+    return strName.size() > static_cast<std::size_t>(nMax)
+               ? CSystemError::Of("open", strName, std::errc::filename_too_long)
+               : CSystemError();
 }

@@ -1,60 +1,78 @@
 #pragma once
 
+#include "platform/CByteBlock.h"
+#include "platform/CFile.h"
+#include "platform/CSystemError.h"
+
 #include <cstddef>
-#include <ctime>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
-// Whole reads and writes on descriptors and the flushes that make them last.
+// Whole reads and writes of files by name, the flushes that make them last, and what a path names.
 
-// errno as an error code.
-std::error_code LastError();
+// The whole file at strPath; only a regular file is read.
+CSystemResult<std::string> ReadWholeFile(const std::string& strPath);
 
-// Opens path only when it is a regular file: a FIFO, a device or a folder fails at once (EINVAL
-// for one that exists), so no read waits for a peer or runs on without end. -1 on failure.
-int OpenRegular(const std::string& strPath, int nFlags);
+// The last nBytes of the regular file at strPath, or all of it when it is shorter.
+CSystemResult<std::string> ReadFileTail(const std::string& strPath, std::size_t nBytes);
 
-// Everything from the start of an open file; none when it cannot be read.
-std::optional<std::string> ReadAll(int fd);
+// Appends the whole content of the file at strPath to block. Only a regular file is read: a folder,
+// a FIFO or a device fails its "open" at once, and opening never waits for a writer. When a "read"
+// fails part way, the bytes read before it stay in the block. The bytes are a snapshot: a later
+// change of the file on disk never shows through.
+CSystemError ReadRegularFile(const std::string& strPath, CByteBlock& block);
 
-// The whole file at strPath; none when it is missing, not a regular file or cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& strPath);
-
-// The last nBytes of the regular file at strPath; none when it is shorter or cannot be read.
-std::optional<std::string> ReadFileTail(const std::string& strPath, std::size_t nBytes);
-
-// Writes all of bytes at nOffset, through interruptions; false with errno set on failure.
-bool WriteAllAt(int fd, std::string_view bytes, std::size_t nOffset);
-
-// Rewrites an open file of nOldSize bytes with bytes in place and flushes it. The part past the
+// Rewrites the open file of nOldSize bytes with bytes in place and flushes it. The part past the
 // old end goes first: when the disk cannot hold it, the file is cut back and keeps its old content.
 // Each step is one write, so a kill between two leaves at most a fragment of the new end after
 // the old content, or of the old end after the new.
-std::error_code RewriteInPlace(int fd, std::size_t nOldSize, std::string_view bytes);
+CSystemError RewriteInPlace(CFile& file, std::size_t nOldSize, std::string_view bytes);
 
 // Adds bytes at the end of the regular file at strPath, made when missing, and flushes it. A
 // write that fails part way is cut back, so the file keeps exactly its old content.
-std::error_code AppendDurably(const std::string& strPath, std::string_view bytes);
+CSystemError AppendDurably(const std::string& strPath, std::string_view bytes);
 
 // Makes the regular file at strPath hold exactly bytes, flushed with its name; a file that
 // cannot be written whole is removed.
-std::error_code WriteDurably(const std::string& strPath, std::string_view bytes);
-
-// Makes what was written to fd survive a crash.
-std::error_code SyncFile(int fd);
+CSystemError WriteDurably(const std::string& strPath, std::string_view bytes);
 
 // Makes a new name, a rename or a removal in the folder of strPath survive a crash.
-std::error_code SyncFolderOf(const std::string& strPath);
+CSystemError SyncFolderOf(const std::string& strPath);
+
+// Removes the name strPath (a link itself, not what it leads to).
+CSystemError RemoveFile(const std::string& strPath);
+
+// Removes every entry of strFolder whose name isMatch takes; entries that cannot be removed stay.
+void RemoveFilesIn(const std::string& strFolder, const std::function<bool(const std::string&)>& isMatch);
+
+// The size of the file strPath leads to.
+CSystemResult<std::uint64_t> FileSize(const std::string& strPath);
+
+// Whether anything stands under the name strPath, a link to nothing included.
+bool PathExists(const std::string& strPath);
+
+// strPath from the root: a relative path is taken from the current folder; nothing is resolved.
+std::string AbsolutePath(const std::string& strPath);
+
+// Makes the folder strPath and every folder above it that is missing.
+CSystemError MakeFolders(const std::string& strPath);
+
+// Whether strPath names nothing, or an empty folder.
+bool IsEmptyFolderOrMissing(const std::string& strPath);
+
+// The process's current folder; empty when it cannot be had.
+std::string CurrentFolder();
 
 // Whether strPath is a regular file this process may run.
 bool IsExecutableFile(const std::string& strPath);
 
 // When the file at strPath (through a symbolic link, the file it leads to) was last modified, in
 // seconds since the epoch; none when it cannot be examined.
-std::optional<std::time_t> ModificationTime(const std::string& strPath);
+std::optional<std::int64_t> ModificationTime(const std::string& strPath);
 
 // Whether the folder strFolder can hold a file named strName: empty when it can, else why not
 // (a name longer than the file system allows, an empty name, ".", ".." or one with a "/").
-std::error_code CheckFileName(const std::string& strFolder, const std::string& strName);
+CSystemError CheckFileName(const std::string& strFolder, const std::string& strName);

@@ -1,11 +1,9 @@
 #include "platform/CFileLock.h"
 
-#include "platform/CFileIo.h"
+#include "platform/CSystemCalls.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -14,25 +12,25 @@
 namespace {
 
 // Opens an existing file, or with bCreate makes it where none is; bCreated tells which.
-int OpenOrCreate(const std::string& strPath, bool bCreate, bool& bCreated) {
+CSystemResult<CFile> OpenOrCreate(const std::string& strPath, bool bCreate, bool& bCreated) {
     bCreated = false;
     for (;;) {
-        const int fd = OpenRegular(strPath, O_RDWR);
-        if (fd >= 0 || errno != ENOENT || !bCreate) {
-            return fd;
+        CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::ReadWrite);
+        if (file || file.Error().m_error != std::errc::no_such_file_or_directory || !bCreate) {
+            return file;
         }
-        const int fdNew = OpenRegular(strPath, O_RDWR | O_CREAT | O_EXCL);
-        if (fdNew >= 0 || errno != EEXIST) {
-            bCreated = fdNew >= 0;
-            return fdNew;
+        CSystemResult<CFile> made = CFile::Open(strPath, CFile::EOpen::CreateNew);
+        if (made || made.Error().m_error != std::errc::file_exists) {
+            bCreated = static_cast<bool>(made);
+            return made;
         }
         // An exclusive create never follows a link: a link to a file not made yet gets its target
         // made through it, as for a settings file shared by a link before its first write.
         struct stat link {};
         if (::lstat(strPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            const int fdTarget = OpenRegular(strPath, O_RDWR | O_CREAT);
-            bCreated = fdTarget >= 0;
-            return fdTarget;
+            CSystemResult<CFile> target = CFile::Open(strPath, CFile::EOpen::Create);
+            bCreated = static_cast<bool>(target);
+            return target;
         }
     }
 }
@@ -61,18 +59,17 @@ std::string Resolved(const std::string& strPath) {
 }  // namespace
 
 CSystemError CFileLock::Take(const std::string& strPath, EMissing missing) {
-    m_fd.Reset();
+    m_file.reset();
     for (;;) {
-        const int fd = OpenOrCreate(strPath, missing == EMissing::Create, m_bCreated);
-        if (fd < 0) {
-            return CSystemError::Last("open", strPath);
+        CSystemResult<CFile> file = OpenOrCreate(strPath, missing == EMissing::Create, m_bCreated);
+        if (!file) {
+            return file.Error();
         }
-        CUniqueFd file(fd);
-        if (!LockExclusive(fd)) {
+        if (!LockExclusive(file->Fd())) {
             return CSystemError::Last("flock", strPath);
         }
-        if (PathNamesFile(strPath, fd)) {
-            m_fd = std::move(file);
+        if (PathNamesFile(strPath, file->Fd())) {
+            m_file = std::move(*file);
             m_strResolved = Resolved(strPath);
             return {};
         }
@@ -80,6 +77,6 @@ CSystemError CFileLock::Take(const std::string& strPath, EMissing missing) {
 }
 
 void CFileLock::RemoveFile() {
-    ::unlink(m_strResolved.c_str());
+    sys::Unlink(m_strResolved);
     m_bCreated = false;
 }

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "platform/CFile.h"
 #include "platform/CSystemError.h"
-#include "platform/CUniqueFd.h"
 
+#include <optional>
 #include <string>
 
 // An exclusive advisory lock (flock) on a regular file itself, held from Take until the object
 // goes. The lock belongs to the file, not to its path: every symbolic or hard link to it is the
 // same lock, and a file that another program replaces or removes while this one waits is opened
 // afresh, so that the lock always sits on the file the path names. The file is opened for reading
-// and writing, and all writes go through Fd() in place: a rename over it would hand the next
+// and writing, and all writes go through File() in place: a rename over it would hand the next
 // copy another file and so another lock. The descriptor is not inherited by programs started
 // later. Two holders in one process exclude each other as two processes do.
 class CFileLock {
@@ -23,17 +24,18 @@ public:
     // fill leaves nothing behind; a copy waiting for it then opens the path afresh.
     void RemoveFile();
     // Lets the lock go.
-    void Release() { m_fd.Reset(); }
+    void Release() { m_file.reset(); }
 
-    int Fd() const { return m_fd.Fd(); }
-    bool Held() const { return static_cast<bool>(m_fd); }
+    // The locked file, while the lock is held.
+    CFile& File() { return *m_file; }
+    bool Held() const { return m_file.has_value(); }
     // Whether Take created the file.
     bool Created() const { return m_bCreated; }
     // The file's own path, every link resolved.
     const std::string& ResolvedPath() const { return m_strResolved; }
 
 private:
-    CUniqueFd m_fd;
+    std::optional<CFile> m_file;
     bool m_bCreated = false;
     std::string m_strResolved;
 };

@@ -1,9 +1,10 @@
 #include "platform/CPathOwners.h"
 
+#include "platform/CFileIo.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <deque>
 #include <vector>
 
@@ -42,16 +43,11 @@ bool WritableByOthers(const struct stat& info) {
     return (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
-std::string CurrentFolder() {
-    char szFolder[PATH_MAX];
-    return ::getcwd(szFolder, sizeof szFolder) ? std::string(szFolder) : std::string();
-}
-
 }  // namespace
 
 // Walks the path as the kernel would, one name at a time, so that every folder and link that a
 // lookup passes is examined where it stands.
-bool OnlyOwnersMayChange(const std::string& strPath, uid_t nUser) {
+bool OnlyOwnersMayChange(const std::string& strPath, std::uint32_t nUser) {
     std::deque<std::string> pending = Components(strPath[0] == '/' ? strPath : CurrentFolder() + "/" + strPath);
     std::string strFolder = "/";
     struct stat info {};

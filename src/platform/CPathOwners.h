@@ -1,7 +1,6 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <string>
 
 // Whether no user but root and nUser can change what strPath leads to: the file, every folder on
@@ -10,7 +9,7 @@
 // writable by them must have the sticky bit, which keeps them from renaming or removing entries
 // they do not own. A relative path starts at the current folder. False when any part cannot be
 // examined.
-bool OnlyOwnersMayChange(const std::string& strPath, uid_t nUser);
+bool OnlyOwnersMayChange(const std::string& strPath, std::uint32_t nUser);
 
 // The same for the user this process runs as.
 bool OnlyThisUserMayChange(const std::string& strPath);

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
-// A failed system call: which call, on which path, and the system's reason. Empty (false) when
-// nothing failed.
+// The one answer of platform/ to a failure: which call, on which path, and the system's reason.
+// Empty (false) when nothing failed.
 struct CSystemError {
     std::string m_strCall;
     std::string m_strPath;
@@ -14,6 +16,28 @@ struct CSystemError {
 
     // The call that just failed on strPath, with errno as its reason.
     static CSystemError Last(std::string strCall, std::string strPath);
+    // The call refused on strPath for a reason of this code's own.
+    static CSystemError Of(std::string strCall, std::string strPath, std::errc reason);
     // "open /srv/Dolmant.ini: Permission denied"
     std::string Text() const;
+};
+
+// A value, or the failure that kept it from being had; it reads like std::optional.
+template <typename T>
+class CSystemResult {
+public:
+    CSystemResult(T value) : m_value(std::move(value)) {}
+    CSystemResult(CSystemError error) : m_error(std::move(error)) {}
+
+    explicit operator bool() const { return m_value.has_value(); }
+    T& operator*() { return *m_value; }
+    const T& operator*() const { return *m_value; }
+    T* operator->() { return &*m_value; }
+    const T* operator->() const { return &*m_value; }
+    T ValueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
+    const CSystemError& Error() const { return m_error; }
+
+private:
+    std::optional<T> m_value;
+    CSystemError m_error;
 };

@@ -9,7 +9,7 @@ constexpr std::size_t kChunkSize = 1u << 20;
 
 }  // namespace
 
-std::error_code CArrangedFile::Write(const std::vector<std::string_view>& records, int nFirstNumber) {
+CSystemError CArrangedFile::Write(const std::vector<std::string_view>& records, int nFirstNumber) {
     CSha256 sha256;
     // One buffer for every chunk: made afresh each time, it would grow by copying and fault in new
     // pages for every megabyte written.
@@ -21,7 +21,7 @@ std::error_code CArrangedFile::Write(const std::vector<std::string_view>& record
         nNumber = NextElectrNumber(nNumber);
         if (chunk.size() >= kChunkSize || i + 1 == records.size()) {
             sha256.Add(chunk);
-            if (const std::error_code error = m_file.Append(chunk)) {
+            if (CSystemError error = m_file.Append(chunk)) {
                 return error;
             }
             chunk.clear();

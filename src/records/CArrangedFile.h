@@ -5,22 +5,21 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 // The arranged file while it is written: the stamped records in a file that takes the target's
 // name only at Commit (see CAtomicFile), with the SHA-256 of its bytes. Every operation gives
-// the system's reason for a failure, empty on success.
+// the failed call and its reason, empty on success.
 class CArrangedFile {
 public:
     explicit CArrangedFile(std::filesystem::path target) : m_file(std::move(target)) {}
 
-    std::error_code Open() { return m_file.Open(); }
+    CSystemError Open() { return m_file.Open(); }
     // Writes every record stamped with nFirstNumber, nFirstNumber + 1, ... and flushes them.
-    std::error_code Write(const std::vector<std::string_view>& records, int nFirstNumber);
+    CSystemError Write(const std::vector<std::string_view>& records, int nFirstNumber);
     // Gives the file the target's name, replacing a file of that name and taking its mode (and its
     // owner, where this user may give it), and flushes the folder.
-    std::error_code Commit() { return m_file.Commit(); }
+    CSystemError Commit() { return m_file.Commit(); }
 
     const std::filesystem::path& Target() const { return m_file.Target(); }
     // The SHA-256 of the bytes written, in hexadecimal.

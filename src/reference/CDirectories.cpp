@@ -3,7 +3,7 @@
 #include "reference/CAccountKey.h"
 #include "reference/CKeyedLine.h"
 #include "reference/CTextTrim.h"
-#include "platform/CRegularFile.h"
+#include "platform/CFileIo.h"
 
 #include <absl/container/flat_hash_set.h>
 
@@ -210,7 +210,7 @@ CDirectories& CDirectories::operator=(CDirectories&&) noexcept = default;
 
 bool CDirectories::Load(EDirectory directory, const std::string& strPath) {
     CByteBlock block;
-    if (ReadRegularFile(strPath, block) != EReadResult::Read) {
+    if (ReadRegularFile(strPath, block)) {
         return false;
     }
     Load(directory, std::move(block));

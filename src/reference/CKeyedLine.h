@@ -8,11 +8,15 @@
 #include <string>
 #include <string_view>
 
+// Where the fields of a closed-account or BIC directory line stand: characters 1-9 the BIC,
+// 11-30 the account, 32 on the note or, in the BIC directory, the status.
 inline constexpr std::size_t kBicLength = 9;
+inline constexpr std::size_t kAccountAt = 10;
 inline constexpr std::size_t kAccountLength = 20;
+inline constexpr std::size_t kTailAt = 31;
 
-// A closed-account or BIC directory line, trimmed at both ends: characters 1-9 the BIC,
-// 11-30 the account (its trailing white space ignored), 32 on the note or status.
+// A closed-account or BIC directory line, trimmed at both ends, its account's trailing white
+// space ignored.
 struct CKeyedLine {
     std::string_view m_bic;
     std::string_view m_account;
@@ -25,7 +29,8 @@ inline std::optional<CKeyedLine> ReadKeyedLine(std::string_view entry) {
     if (line.empty()) {
         return std::nullopt;
     }
-    return CKeyedLine{TextPart(line, 0, kBicLength), TrimTextEnd(TextPart(line, 10, kAccountLength)), TextPart(line, 31)};
+    return CKeyedLine{TextPart(line, 0, kBicLength), TrimTextEnd(TextPart(line, kAccountAt, kAccountLength)),
+                      TextPart(line, kTailAt)};
 }
 
 inline std::string ClosureNote(const CKeyedLine& line) {

@@ -6,8 +6,8 @@
 #include "settings/CSettingsKeys.h"
 #include "settings/IProfileStore.h"
 #include "records/CRecordWriter.h"
+#include "platform/CFileIo.h"
 
-#include <filesystem>
 #include <utility>
 
 namespace {
@@ -192,8 +192,7 @@ bool CArrangeSession::Load(CRecordLoad& load, const MessageSink& sink) {
         return false;
     }
     m_strOutBase = FileTitle(load.Path());
-    std::error_code error;
-    m_strPayPath = std::filesystem::absolute(load.Path(), error).string();
+    m_strPayPath = AbsolutePath(load.Path());
     m_strOutDir = FolderOf(m_strPayPath);
     m_documents.Load(load.TakeRecords());
     m_documents.SetCurRow(0);

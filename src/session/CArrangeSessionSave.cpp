@@ -11,8 +11,7 @@
 #include "platform/CProcessUser.h"
 #include "records/CRecordWriter.h"
 #include "platform/CFileIo.h"
-
-#include <ctime>
+#include "platform/CLocalTime.h"
 
 CArrangeSession::ESaveResult CArrangeSession::Save(const MessageSink& sink) {
     if (m_documents.RowCount() == 0) {
@@ -35,7 +34,7 @@ int CArrangeSession::Today() const {
 
 CArrangeSession::CArrangedName CArrangeSession::ArrangedName() const {
     CArrangedName name{OutputFileName(m_strOutBase, m_values.m_strExtToKonva), OutputPath(), {}};
-    name.m_error = CheckFileName(m_strOutDir, name.m_strName);
+    name.m_error = CheckFileName(m_strOutDir, name.m_strName).m_error;
     return name;
 }
 
@@ -65,9 +64,9 @@ CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<st
         return failed(ESaveResult::CounterFailed, NumbersExhaustedMessage(records.size()));
     }
     CArrangedFile file(name.m_strPath);
-    std::error_code error = file.Open();
+    CSystemError error = file.Open();
     if (error || (error = file.Write(records, nFirstNumber))) {
-        return outputFailed(error);
+        return outputFailed(error.m_error);
     }
     PassSaveStep(ESaveStep::FileWritten);
     const int nNextNumber = NextElectrNumber(nFirstNumber, records.size());
@@ -83,7 +82,7 @@ CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<st
     PassSaveStep(ESaveStep::JournalPending);
     if ((error = file.Commit())) {
         DropPendingLine(strJournal);
-        return outputFailed(error);  // the numbers stored stay spent: a gap, never a repeat
+        return outputFailed(error.m_error);  // the numbers stored stay spent: a gap, never a repeat
     }
     PassSaveStep(ESaveStep::FileCommitted);
     AddToJournal(strLine, messages);
@@ -94,15 +93,15 @@ CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<st
 
 std::string CArrangeSession::JournalLine(const CArrangedFile& file, const std::vector<std::string_view>& records,
                                          int nFirstNumber) const {
-    return FormatJournalLine({std::time(nullptr), LoginName(), m_strPayPath, file.Target().string(), records.size(),
+    return FormatJournalLine({SecondsNow(), LoginName(), m_strPayPath, file.Target().string(), records.size(),
                               nFirstNumber, NextElectrNumber(nFirstNumber, records.size() - 1),
                               AmountTotal(m_documents).Text(), file.Sha256()});
 }
 
 void CArrangeSession::AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const {
     const std::string strJournal = m_strStartDir + kJournalFileName;
-    if (const std::error_code error = AppendJournalLine(strJournal, strLine)) {
-        messages.push_back({"Файл сохранён, но не записан в журнал сохранений " + strJournal + "\n" + error.message(),
+    if (const CSystemError error = AppendJournalLine(strJournal, strLine)) {
+        messages.push_back({"Файл сохранён, но не записан в журнал сохранений " + strJournal + "\n" + error.m_error.message(),
                             "", EMessageIcon::Warning, EMessageButtons::Ok});
     }
 }

@@ -1,6 +1,7 @@
 #include "session/CDirectoryAge.h"
 
 #include "platform/CFileIo.h"
+#include "platform/CLocalTime.h"
 
 #include <cstdio>
 
@@ -10,15 +11,18 @@ constexpr int kFreshDays = 7;
 
 }  // namespace
 
-std::chrono::year_month_day LocalDay(std::time_t time) {
-    std::tm local{};
-    ::localtime_r(&time, &local);
-    return {std::chrono::year(local.tm_year + 1900), std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-            std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+std::chrono::year_month_day LocalDay(std::int64_t nSeconds) {
+    const CLocalTime local = LocalTimeAt(nSeconds);
+    return {std::chrono::year(local.m_nYear), std::chrono::month(static_cast<unsigned>(local.m_nMonth)),
+            std::chrono::day(static_cast<unsigned>(local.m_nDay))};
+}
+
+std::chrono::year_month_day LocalToday() {
+    return LocalDay(SecondsNow());
 }
 
 std::optional<std::chrono::year_month_day> FileDay(const std::string& strPath) {
-    const std::optional<std::time_t> time = ModificationTime(strPath);
+    const std::optional<std::int64_t> time = ModificationTime(strPath);
     return time ? std::optional(LocalDay(*time)) : std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 #include "records/CMessage.h"
 
 #include <chrono>
-#include <ctime>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,8 +11,11 @@
 // job failing unnoticed) still loads, and its checks then pass banks that are gone and miss new
 // ones; the operator is told its date.
 
-// The calendar day of a moment in local time.
-std::chrono::year_month_day LocalDay(std::time_t time);
+// The calendar day, in local time, of a moment given in seconds since 1970-01-01 00:00 UTC.
+std::chrono::year_month_day LocalDay(std::int64_t nSeconds);
+
+// Today, in local time.
+std::chrono::year_month_day LocalToday();
 
 // The local day of the last modification of the file at strPath; none when it cannot be examined.
 std::optional<std::chrono::year_month_day> FileDay(const std::string& strPath);

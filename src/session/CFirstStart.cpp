@@ -1,16 +1,11 @@
 #include "session/CFirstStart.h"
 
 #include "settings/CSettingsKeys.h"
-
-#include <filesystem>
-#include <system_error>
+#include "platform/CFileIo.h"
 
 std::optional<CMessage> FirstStartQuestion(const std::string& strStartDir) {
     // A settings file that is there but cannot be read is not a first start: its reads report it.
-    std::error_code error;
-    const std::filesystem::file_status status =
-        std::filesystem::symlink_status(strStartDir + kSettingsFileName, error);
-    if (std::filesystem::exists(status))
+    if (PathExists(strStartDir + kSettingsFileName))
         return std::nullopt;
     std::string strFolder = strStartDir;
     if (strFolder.size() > 1 && strFolder.back() == '/')

@@ -93,12 +93,13 @@ CRunResult CheckRun(const CRecordChecks& checks, const CRun& run, bool bKeep) {
 
 struct CRecordLoad::CState {
     CState(std::string strPath, ERecordKeeping keeping, std::size_t nRunBytes)
-        : m_strPath(std::move(strPath)), m_file(m_strPath), m_bKeep(keeping == ERecordKeeping::Keep),
+        : m_strPath(std::move(strPath)), m_file(CFile::Open(m_strPath, CFile::EOpen::Read)),
+          m_nSizeAtOpen(m_file ? static_cast<std::size_t>(m_file->Size().ValueOr(0)) : 0), m_bKeep(keeping == ERecordKeeping::Keep),
           m_nRunBytes(std::max<std::size_t>(nRunBytes, 1)), m_nNeed(m_nRunBytes) {
-        if (m_bKeep && m_file.IsOpen()) {
-            m_kept.Reserve(m_file.SizeAtOpen() + 1);  // one byte more lets the read that finds the end see room
-            m_records.m_vStarts.reserve(m_file.SizeAtOpen() / kShortRecordLength + 2);
-            m_records.m_vFailed.reserve(m_file.SizeAtOpen() / kShortRecordLength + 1);
+        if (m_bKeep && m_file) {
+            m_kept.Reserve(m_nSizeAtOpen + 1);  // one byte more lets the read that finds the end see room
+            m_records.m_vStarts.reserve(m_nSizeAtOpen / kShortRecordLength + 2);
+            m_records.m_vFailed.reserve(m_nSizeAtOpen / kShortRecordLength + 1);
         }
     }
 
@@ -116,7 +117,8 @@ struct CRecordLoad::CState {
     void Second();
 
     std::string m_strPath;
-    CRegularFile m_file;
+    CSystemResult<CFile> m_file;
+    const std::size_t m_nSizeAtOpen;
     const bool m_bKeep;
     const std::size_t m_nRunBytes;
 
@@ -202,10 +204,10 @@ void CRecordLoad::CState::ReadKept(std::unique_lock<std::mutex>& lock) {
 }
 
 void CRecordLoad::CState::Read(CByteBlock& buffer, std::size_t nMost) {
-    const std::optional<std::size_t> nRead = m_file.Read(buffer.Spare(), std::min(buffer.SpareSize(), nMost));
+    const CSystemResult<std::size_t> nRead = m_file->Read(buffer.Spare(), std::min(buffer.SpareSize(), nMost));
     m_bFailed = !nRead;
     m_bEnd = !nRead || *nRead == 0;
-    buffer.Commit(nRead.value_or(0));
+    buffer.Commit(nRead.ValueOr(0));
 }
 
 // The bytes left over go first into buffer, then a run's worth is read after them.
@@ -353,7 +355,7 @@ void CRecordLoad::CState::Second() {
 
 CRecordLoad::CRecordLoad(std::string strPath, ERecordKeeping keeping, std::size_t nRunBytes)
     : m_pState(std::make_unique<CState>(std::move(strPath), keeping, nRunBytes)) {
-    if (m_pState->m_file.IsOpen() && m_pState->m_file.SizeAtOpen() > kRunsForTwoThreads * m_pState->m_nRunBytes) {
+    if (m_pState->m_file && m_pState->m_nSizeAtOpen > kRunsForTwoThreads * m_pState->m_nRunBytes) {
         try {
             m_pState->m_second = std::thread([this] { m_pState->Second(); });
         } catch (const std::system_error&) {
@@ -379,7 +381,7 @@ const std::string& CRecordLoad::Path() const {
 
 EReadResult CRecordLoad::Check(const CRecordChecks& checks, const LineMessageSink& onMessage, CFileCheck& check) {
     CState& state = *m_pState;
-    if (!state.m_file.IsOpen()) {
+    if (!state.m_file) {
         return EReadResult::OpenFailed;
     }
     CByteBlock& buffer = state.m_callerBuffer;

@@ -4,7 +4,7 @@
 #include "records/CRecordChecks.h"
 #include "session/CFileCheck.h"
 #include "session/CLineMessage.h"
-#include "platform/CRegularFile.h"
+#include "platform/CFile.h"
 
 #include <cstddef>
 #include <memory>
@@ -14,6 +14,9 @@
 // only checks them as they stream past (for a report of the messages), which costs memory for no
 // more than a few runs of records whatever the file's size.
 enum class ERecordKeeping { Keep, Stream };
+
+// How a load's reading ended.
+enum class EReadResult { Read, OpenFailed, ReadFailed };
 
 // What a load reads at once: small against a big file, large against a call and a lock.
 constexpr std::size_t kRunBytes = std::size_t{256} << 10;

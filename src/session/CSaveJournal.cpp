@@ -2,12 +2,10 @@
 
 #include "records/CSha256.h"
 #include "platform/CFileIo.h"
-#include "platform/CRegularFile.h"
+#include "platform/CLocalTime.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -58,14 +56,14 @@ std::string_view Field(std::string_view strLine, std::size_t nIndex) {
 
 // The digest of a whole file read a megabyte at a time; empty when it cannot be read.
 std::string FileSha256(const std::string& strPath) {
-    CRegularFile file(strPath);
-    if (!file.IsOpen()) {
+    CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Read);
+    if (!file) {
         return {};
     }
     CSha256 sha256;
     std::string buffer(1u << 20, '\0');
-    std::optional<std::size_t> nRead;
-    while ((nRead = file.Read(buffer.data(), buffer.size())) != std::size_t{0}) {
+    CSystemResult<std::size_t> nRead = std::size_t{0};
+    while (!(nRead = file->Read(buffer.data(), buffer.size())) || *nRead != 0) {
         if (!nRead) {
             return {};
         }
@@ -75,7 +73,8 @@ std::string FileSha256(const std::string& strPath) {
 }
 
 bool JournalEndsWith(const std::string& strPath, std::string_view strLine) {
-    return ReadFileTail(strPath, strLine.size()) == strLine;
+    const CSystemResult<std::string> strTail = ReadFileTail(strPath, strLine.size());
+    return strTail && *strTail == strLine;
 }
 
 std::string PendingPath(const std::string& strPath) {
@@ -83,23 +82,21 @@ std::string PendingPath(const std::string& strPath) {
 }
 
 // 2026-12-14T10:17:23+03:00
-std::string IsoLocalTime(std::time_t time) {
-    std::tm local{};
-    ::localtime_r(&time, &local);
-    char szTime[24];
-    std::strftime(szTime, sizeof szTime, "%Y-%m-%dT%H:%M:%S", &local);
-    const long nOffset = local.tm_gmtoff / 60;  // minutes east of UTC
-    char szOffset[32];
-    std::snprintf(szOffset, sizeof szOffset, "%c%02ld:%02ld", nOffset < 0 ? '-' : '+', std::labs(nOffset) / 60,
-                  std::labs(nOffset) % 60);
-    return std::string(szTime) + szOffset;
+std::string IsoLocalTime(std::int64_t nTime) {
+    const CLocalTime local = LocalTimeAt(nTime);
+    const int nOffset = std::abs(local.m_nUtcOffsetMinutes);
+    char szTime[48];
+    std::snprintf(szTime, sizeof szTime, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", local.m_nYear, local.m_nMonth,
+                  local.m_nDay, local.m_nHour, local.m_nMinute, local.m_nSecond,
+                  local.m_nUtcOffsetMinutes < 0 ? '-' : '+', nOffset / 60, nOffset % 60);
+    return szTime;
 }
 
 }  // namespace
 
 std::string FormatJournalLine(const CJournalEntry& entry) {
     const std::vector<std::string> fields = {
-        IsoLocalTime(entry.m_time),
+        IsoLocalTime(entry.m_nTime),
         EscapedField(entry.m_strUser),
         EscapedField(entry.m_strPayFile),
         EscapedField(entry.m_strArrangedFile),
@@ -118,18 +115,17 @@ std::string FormatJournalLine(const CJournalEntry& entry) {
 
 // Written at the journal's end as found: only saves holding the settings lock write to it. Part
 // of a line would join the next one, so a failed write leaves the journal at its last whole line.
-std::error_code AppendJournalLine(const std::string& strPath, std::string_view strLine) {
+CSystemError AppendJournalLine(const std::string& strPath, std::string_view strLine) {
     return AppendDurably(strPath, strLine);
 }
 
-std::error_code WritePendingLine(const std::string& strPath, std::string_view strLine) {
+CSystemError WritePendingLine(const std::string& strPath, std::string_view strLine) {
     return WriteDurably(PendingPath(strPath), strLine);
 }
 
 void DropPendingLine(const std::string& strPath) {
     const std::string strPending = PendingPath(strPath);
-    std::error_code error;
-    if (std::filesystem::remove(strPending, error)) {
+    if (!RemoveFile(strPending)) {
         SyncFolderOf(strPending);
     }
 }
@@ -137,12 +133,13 @@ void DropPendingLine(const std::string& strPath) {
 // A pending line cut short by a kill has no digest and so names no file: it was written before
 // the file was named.
 void ReconcileJournal(const std::string& strPath) {
-    CByteBlock pending;
-    const EReadResult result = ReadRegularFile(PendingPath(strPath), pending);
-    if (result == EReadResult::OpenFailed) {
+    CSystemResult<CFile> file = CFile::Open(PendingPath(strPath), CFile::EOpen::Read);
+    if (!file) {
         return;
     }
-    const std::string strLine(result == EReadResult::Read ? pending.View() : std::string_view());
+    CByteBlock pending;
+    const bool bRead = !file->ReadRestInto(pending);
+    const std::string strLine(bRead ? pending.View() : std::string_view());
     const std::string_view strSha256 = Field(strLine, 8);
     const bool bNamed = !strLine.empty() && strLine.back() == '\n' && strSha256.size() == 64 &&
                         FileSha256(UnescapedField(Field(strLine, 3))) == strSha256;

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "platform/CSystemError.h"
+
 #include <cstddef>
-#include <ctime>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 // The journal of saves: one line for each arranged file saved from a start-up folder, in the file
 // "arrange-journal.log" of that folder.
 inline constexpr char kJournalFileName[] = "arrange-journal.log";
 
 struct CJournalEntry {
-    std::time_t m_time;
+    std::int64_t m_nTime;           // seconds since 1970-01-01 00:00 UTC
     std::string m_strUser;
     std::string m_strPayFile;       // the loaded payment file
     std::string m_strArrangedFile;  // the file saved
@@ -28,14 +29,14 @@ struct CJournalEntry {
 std::string FormatJournalLine(const CJournalEntry& entry);
 
 // Adds strLine at the end of the journal strPath, creating it, in one write, flushed to disk.
-std::error_code AppendJournalLine(const std::string& strPath, std::string_view strLine);
+CSystemError AppendJournalLine(const std::string& strPath, std::string_view strLine);
 
 // A save's line waits in "<journal>.pending" while its arranged file is given its name, so that a
 // kill between naming the file and adding the line loses nothing. All three run under the lock on
 // the settings file that the save holds.
 //
 // Writes strLine, flushed, as the one line of the pending file of the journal strPath.
-std::error_code WritePendingLine(const std::string& strPath, std::string_view strLine);
+CSystemError WritePendingLine(const std::string& strPath, std::string_view strLine);
 // Drops the pending file once its line is in the journal, or when its file was never named.
 void DropPendingLine(const std::string& strPath);
 // What a killed save left: when the arranged file of the pending line stands under its name with

@@ -3,17 +3,13 @@
 #include "platform/CFileIo.h"
 #include "platform/CPathOwners.h"
 
-#include <filesystem>
 #include <sstream>
-
-namespace fs = std::filesystem;
 
 std::string FindSendExe(const std::string& strStartDir, const std::string& strPathVariable) {
     constexpr const char* kName = "send.exe";
     constexpr std::size_t kMaxPath = 260;
-    std::error_code error;
     if (IsExecutableFile(strStartDir + kName)) {
-        return fs::absolute(strStartDir + kName, error).string();
+        return AbsolutePath(strStartDir + kName);
     }
     std::istringstream folders(strPathVariable);
     std::string strFolder;
@@ -24,7 +20,7 @@ std::string FindSendExe(const std::string& strStartDir, const std::string& strPa
         const char cLast = strFolder.back();
         const std::string strCandidate = strFolder + (cLast == '/' ? "" : "/") + kName;
         if (strCandidate.size() <= kMaxPath && IsExecutableFile(strCandidate)) {
-            return fs::absolute(strCandidate, error).string();
+            return AbsolutePath(strCandidate);
         }
     }
     return {};

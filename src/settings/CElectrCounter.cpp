@@ -3,7 +3,6 @@
 #include "settings/CPrivateProfile.h"
 #include "settings/CProfileText.h"
 #include "settings/CSettingsKeys.h"
-#include "platform/CFileIo.h"
 
 #include <algorithm>
 #include <utility>
@@ -21,7 +20,7 @@ int CElectrCounter::StartDay(int nTodayDay) {
         const CPrivateProfile ini(m_strPath);
         return ReadSetting(ini, kKeyDay) == nTodayDay ? ReadSetting(ini, kKeyElectrNumber) : 1;
     }
-    m_strBytes = ReadAll(m_lock.Fd()).value_or("");
+    m_strBytes = m_lock.File().ReadAll().ValueOr("");
     const int nFirst = FirstNumber(nTodayDay, 0, 0);
     if (Stored(true) != nTodayDay) {
         Store(nFirst, nTodayDay);  // a failed reset is read again at the next start or save
@@ -34,9 +33,9 @@ CSystemError CElectrCounter::Lock() {
     if (CSystemError error = m_lock.Take(m_strPath, CFileLock::EMissing::Create)) {
         return error;
     }
-    const std::optional<std::string> strBytes = ReadAll(m_lock.Fd());
+    const CSystemResult<std::string> strBytes = m_lock.File().ReadAll();
     if (!strBytes) {
-        return CSystemError::Last("read", m_lock.ResolvedPath());
+        return strBytes.Error();
     }
     m_strBytes = *strBytes;
     return {};
@@ -57,8 +56,8 @@ CSystemError CElectrCounter::Store(int nNext, int nTodayDay) {
         text.Set(kKeyDay.m_strSection, kKeyDay.m_strKey, std::to_string(nTodayDay));
     }
     text.Set(kKeyElectrNumber.m_strSection, kKeyElectrNumber.m_strKey, std::to_string(nNext));
-    if (const std::error_code error = CPrivateProfile::StoreLocked(m_lock, m_strBytes, text.Bytes())) {
-        return {"write", m_lock.ResolvedPath(), error};
+    if (CSystemError error = CPrivateProfile::StoreLocked(m_lock, m_strBytes, text.Bytes())) {
+        return error;
     }
     m_strBytes = text.Bytes();
     return {};

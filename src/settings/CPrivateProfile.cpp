@@ -5,10 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <utility>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,15 +39,11 @@ bool IsStaleTemporary(const std::string& strName, const std::string& strFile) {
     return std::ranges::all_of(digits, [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
-void RemoveStaleTemporaries(const fs::path& file) {
-    std::error_code error;
-    const std::string strFile = file.filename().string();
-    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
-        if (IsStaleTemporary(it->path().filename().string(), strFile)) {
-            std::error_code ignored;
-            fs::remove(it->path(), ignored);
-        }
-    }
+void RemoveStaleTemporaries(const std::string& strPath) {
+    const std::size_t nSlash = strPath.find_last_of('/');
+    const std::string strFile = strPath.substr(nSlash == std::string::npos ? 0 : nSlash + 1);
+    RemoveFilesIn(nSlash == std::string::npos ? "." : strPath.substr(0, std::max<std::size_t>(nSlash, 1)),
+                  [&strFile](const std::string& strName) { return IsStaleTemporary(strName, strFile); });
 }
 
 // The file's bytes with one value set; the names lose their outer spaces.
@@ -66,7 +59,7 @@ std::string Edited(std::string strBytes, std::string_view strSection, std::strin
 CPrivateProfile::CPrivateProfile(std::string strPath) : m_strPath(std::move(strPath)) {}
 
 std::optional<std::string> CPrivateProfile::Find(std::string_view strSection, std::string_view strKey) const {
-    const std::optional<std::string> strBytes = ReadWholeFile(m_strPath);
+    const CSystemResult<std::string> strBytes = ReadWholeFile(m_strPath);
     if (!strBytes) {
         return std::nullopt;
     }
@@ -103,16 +96,16 @@ std::error_code CPrivateProfile::Write(std::string_view strSection, std::string_
     if (const CSystemError error = lock.Take(m_strPath, CFileLock::EMissing::Create)) {
         return error.m_error;
     }
-    const std::optional<std::string> strOld = ReadAll(lock.Fd());
+    const CSystemResult<std::string> strOld = lock.File().ReadAll();
     if (!strOld) {
-        return LastError();
+        return strOld.Error().m_error;
     }
-    return StoreLocked(lock, *strOld, Edited(*strOld, strSection, strKey, strValue));
+    return StoreLocked(lock, *strOld, Edited(*strOld, strSection, strKey, strValue)).m_error;
 }
 
-std::error_code CPrivateProfile::StoreLocked(CFileLock& lock, const std::string& strOld, const std::string& strNew) {
+CSystemError CPrivateProfile::StoreLocked(CFileLock& lock, const std::string& strOld, const std::string& strNew) {
     RemoveStaleTemporaries(lock.ResolvedPath());
-    std::error_code error = RewriteInPlace(lock.Fd(), strOld.size(), strNew);
+    CSystemError error = RewriteInPlace(lock.File(), strOld.size(), strNew);
     if (!error && lock.Created()) {
         error = SyncFolderOf(lock.ResolvedPath());  // the new name lasts too
     }

@@ -53,7 +53,7 @@ public:
     // Under lock, held on this kind of file: strNew, the file's bytes after an edit of strOld
     // (its bytes as read under the lock), written in place and flushed. Temporary files that an
     // earlier version's killed writes left beside the file go first.
-    static std::error_code StoreLocked(CFileLock& lock, const std::string& strOld, const std::string& strNew);
+    static CSystemError StoreLocked(CFileLock& lock, const std::string& strOld, const std::string& strNew);
 
 private:
     std::optional<std::string> Find(std::string_view strSection, std::string_view strKey) const;

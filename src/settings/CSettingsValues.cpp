@@ -1,9 +1,9 @@
 #include "settings/CSettingsValues.h"
 
 #include "settings/CStartupSettings.h"
+#include "platform/CFileIo.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <iterator>
 
 namespace {
@@ -16,9 +16,7 @@ std::size_t IndexOf(const CSettingsKey& key) {
 // A read size that takes any value of the file, or the default, whole: a value shown cut would be
 // stored cut.
 std::size_t WholeValueSize(const std::string& strPath, std::string_view strDefault) {
-    std::error_code error;
-    const std::uintmax_t nFileSize = std::filesystem::file_size(strPath, error);
-    return (error ? 0 : static_cast<std::size_t>(nFileSize)) + strDefault.size() + 1;
+    return static_cast<std::size_t>(FileSize(strPath).ValueOr(0)) + strDefault.size() + 1;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // file, directory files that vanish after start-up, payment files that fail part way through; and
 // the saves that must never stamp a number twice: two copies saving at once, a start-up folder
 // without write access, a nearly full disk, a copy killed half way through its save.
-// Small and read-only file systems are tmpfs mounts in a mount namespace of the test process, so
-// nothing is seen outside it.
+// Small and read-only disks are made through the platform's file seam (CSmallDisk), so they need
+// no privilege and run everywhere.
 
 #include "session/CArrangeSession.h"
 #include "support/CMemoryProfileStore.h"
@@ -12,15 +12,14 @@
 #include "records/CRecordWriter.h"
 #include "support/CDocumentSetRecords.h"
 #include "support/CTempFolder.h"
-#include "CPrivateMounts.h"
+#include "support/CSmallDisk.h"
+#include "platform/CFileIo.h"
 #include "CSaveChildren.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,9 +88,6 @@ class OutputFaultTest : public DiskFaultTest, public testing::WithParamInterface
 TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaultIsCleared) {
     WriteSettings(m_folder.Path());
     CSmallDisk disk(m_folder.Path() / "pay");
-    if (!disk.Error().empty()) {
-        GTEST_SKIP() << disk.Error();
-    }
     const std::string strEarlier(3000, 'e');
     CTempFolder::Write(Pay("0412.out"), Records(40));
     CTempFolder::Write(Pay("0412.ban"), strEarlier);
@@ -130,7 +126,7 @@ TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaul
     EXPECT_EQ(documents.ActionLog(), actions);
 
     if (GetParam() == EOutputFault::DiskFull) {
-        std::filesystem::remove(Pay("filler"));
+        ASSERT_FALSE(RemoveFile(Pay("filler")));
     } else {
         ASSERT_TRUE(disk.SetReadOnly(false));
     }
@@ -157,9 +153,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, OutputFaultTest, testing::Values(EOutputFault::
 // arrangement is saved as the day's first, with Day stored beside the number after it.
 TEST_F(DiskFaultTest, ReadOnlySettingsFileStopsTheSaveUntilItCanBeWritten) {
     CSmallDisk disk(m_folder.Path() / "start");
-    if (!disk.Error().empty()) {
-        GTEST_SKIP() << disk.Error();
-    }
     const std::filesystem::path start = m_folder.Path() / "start";
     WriteSettings(start);
     const std::string strIni = CTempFolder::Read((start / "Dolmant.ini").string()).value_or("");
@@ -389,15 +382,12 @@ TEST_F(SaveRaceTest, CopyKilledBetweenStoringAndNamingLeavesAGapAndNoFile) {
 // stored in place, in the very file, and two copies go on one after the other.
 TEST_F(SaveRaceTest, FolderWithoutWriteAccessKeepsTheCounterInItsSettingsFile) {
     CSmallDisk disk(m_folder.Path() / "start");
-    if (!disk.Error().empty()) {
-        GTEST_SKIP() << disk.Error();
-    }
     const std::filesystem::path start = m_folder.Path() / "start";
     WriteSettings(m_folder.Path());
     CTempFolder::Write((start / "Dolmant.ini").string(), "");
     ASSERT_TRUE(disk.BindFile(Ini(), start / "Dolmant.ini"));
     ASSERT_TRUE(disk.SetReadOnly(true));
-    ASSERT_LT(::open((start / "probe").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666), 0) << "the folder took a file";
+    ASSERT_FALSE(CFile::Open((start / "probe").string(), CFile::EOpen::Create)) << "the folder took a file";
     struct stat before {};
     ASSERT_EQ(::stat(Ini().c_str(), &before), 0);
     std::filesystem::create_directory(m_folder.Path() / "pay");
@@ -432,9 +422,6 @@ TEST_F(SaveRaceTest, FolderWithoutWriteAccessKeepsTheCounterInItsSettingsFile) {
 // page its file already has, the file is saved, and only the journal line is lost (a warning).
 TEST_F(SaveRaceTest, NearlyFullDiskStillStoresTheCounter) {
     CSmallDisk disk(m_folder.Path() / "start");
-    if (!disk.Error().empty()) {
-        GTEST_SKIP() << disk.Error();
-    }
     const std::filesystem::path start = m_folder.Path() / "start";
     WriteSettings(start);
     std::filesystem::create_directory(start / "pay");
@@ -445,7 +432,8 @@ TEST_F(SaveRaceTest, NearlyFullDiskStillStoresTheCounter) {
     const std::string strIni = CTempFolder::Read((start / "Dolmant.ini").string()).value_or("");
     const std::uintmax_t nFilled = disk.Fill("filler");
     ASSERT_GT(nFilled, 3u * 4096u);
-    std::filesystem::resize_file(start / "filler", nFilled - 3 * 4096);  // room for 40 records
+    CSystemResult<CFile> filler = CFile::Open((start / "filler").string(), CFile::EOpen::ReadWrite);
+    ASSERT_TRUE(filler && !filler->Truncate(nFilled - 3 * 4096));  // room for 40 records
 
     ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
     const std::string strJournal = (start / "arrange-journal.log").string();

@@ -1,4 +1,4 @@
-#include "platform/CRegularFile.h"
+#include "platform/CFileIo.h"
 
 #include <gtest/gtest.h>
 
@@ -36,10 +36,10 @@ TEST_F(ByteBlockFile, ReadsARegularFileWholeAfterWhatTheBlockHeld) {
     }
     CByteBlock block;
     block.Append("head");
-    EXPECT_EQ(ReadRegularFile(Write("big", strBytes), block), EReadResult::Read);
+    EXPECT_FALSE(ReadRegularFile(Write("big", strBytes), block));
     EXPECT_EQ(block.View(), "head" + strBytes);
     CByteBlock empty;
-    EXPECT_EQ(ReadRegularFile(Write("empty", ""), empty), EReadResult::Read);
+    EXPECT_FALSE(ReadRegularFile(Write("empty", ""), empty));
     EXPECT_EQ(empty.Size(), 0u);
 }
 
@@ -50,7 +50,7 @@ TEST_F(ByteBlockFile, RefusesAnythingButARegularFile) {
     for (const std::string& strPath : {strFifo, std::string("/dev/zero"), std::string("/dev/null"), m_dir.string(),
                                        (m_dir / "missing").string()}) {
         CByteBlock block;
-        EXPECT_EQ(ReadRegularFile(strPath, block), EReadResult::OpenFailed) << strPath;
+        EXPECT_EQ(ReadRegularFile(strPath, block).m_strCall, "open") << strPath;
         EXPECT_EQ(block.Size(), 0u) << strPath;
     }
 }

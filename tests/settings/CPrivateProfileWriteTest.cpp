@@ -283,7 +283,7 @@ int WhileAnotherCopyHoldsTheLock(const std::string& strPath, TAction action, con
 TEST_F(ProfileWrite, WritesWaitForAnotherCopyHoldingTheLock) {
     Given("[Dolmant]\r\nElectrNumber=41\r\n");
     const auto childWrites = [](CFileLock& lock) {
-        const std::string strOld = ReadAll(lock.Fd()).value_or("");
+        const std::string strOld = lock.File().ReadAll().ValueOr("");
         return !CPrivateProfile::StoreLocked(lock, strOld, strOld + "LastWriter=child\r\n");
     };
     // The child's lock is held: this write goes after the child's, whatever the child sleeps.

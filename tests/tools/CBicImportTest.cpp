@@ -497,15 +497,44 @@ TEST(BicImport, RestrictionsListHasALineForEachRestriction) {
                                        "URRS 1\n");
 }
 
+// The list of restrictions is written as every output of the package: a FIFO under its name is
+// refused at once instead of waiting for a reader, and a link under its name is replaced by the
+// list, the file it led to left as it was.
+TEST(BicImport, RestrictionsListIsAFileOfItsOwnOrNothing) {
+    const CTempFolder folder;
+    const std::string strPath = WriteFile(
+        folder, "ED807.xml",
+        kHead + "<BICDirectoryEntry BIC=\"044525101\"><ParticipantInfo NameP=\"Bank\">"
+                "<RstrList Rstr=\"URRS\" RstrDate=\"2020-01-02\"/></ParticipantInfo>"
+                "<Accounts Account=\"30101810400000000101\" RegulationAccountType=\"CRSA\"/>"
+                "</BICDirectoryEntry></ED807>\n");
+    const std::string strFifo = folder.File("fifo.tsv");
+    ASSERT_EQ(::mkfifo(strFifo.c_str(), 0600), 0);
+    const CToolRun refused = RunImport("--restrictions " + Quote(strFifo) + " " + Quote(strPath));
+    EXPECT_EQ(refused.m_nStatus, 2);
+    EXPECT_EQ(refused.m_strOut, "");
+    EXPECT_EQ(refused.m_strErr, strFifo + ": не удалось записать список ограничений\n");
+
+    const std::string strOther = WriteFile(folder, "other.tsv", "someone else's\n");
+    const std::string strLink = folder.File("link.tsv");
+    std::filesystem::create_symlink(strOther, strLink);
+    const CToolRun written = RunImport("--restrictions " + Quote(strLink) + " " + Quote(strPath));
+    ASSERT_EQ(written.m_nStatus, 0) << written.m_strErr;
+    EXPECT_EQ(written.m_strOut, "044525101 30101810400000000101 0\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(strLink));
+    EXPECT_EQ(CTempFolder::Read(strLink), "044525101\tBank\tучастник\tURRS\t2020-01-02\t\n");
+    EXPECT_EQ(CTempFolder::Read(strOther), "someone else's\n");
+}
+
 // The directory's bytes read back from the spool.
 std::string Contents(CSpoolFile& spool) {
-    std::FILE* pFile = std::tmpfile();
-    if (pFile == nullptr || !spool.CopyTo(::fileno(pFile)))
+    std::string strBytes;
+    const bool bCopied = spool.CopyTo([&strBytes](std::string_view piece) {
+        strBytes += piece;
+        return CSystemError();
+    });
+    if (!bCopied)
         return "<unreadable>";
-    std::string strBytes(static_cast<std::size_t>(std::ftell(pFile)), '\0');
-    std::rewind(pFile);
-    strBytes.resize(std::fread(strBytes.data(), 1, strBytes.size(), pFile));
-    std::fclose(pFile);
     return strBytes;
 }
 

@@ -1,8 +1,9 @@
 #include "CBicImport.h"
 
-#include "CInputFile.h"
 #include "IsoDate.h"
+#include "OpenInput.h"
 #include "QuotedValue.h"
+#include "reference/CBicLine.h"
 
 #include <libxml/parser.h>
 #include <libxml/SAX2.h>
@@ -17,9 +18,6 @@ constexpr std::string_view kEdNamespace = "urn:cbr-ru:ed:v2.0";
 // No network and no external entities: the file alone is read. Line numbers beyond 65535 are
 // kept: the published file is longer than that.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_BIG_LINES;
-constexpr std::size_t kBicLength = 9;
-constexpr std::size_t kAccountLength = 20;
-constexpr std::size_t kLineLength = 34;  // BIC, space, account, space, status, CR LF
 constexpr std::size_t kReadPiece = 256 * 1024;
 // Restriction codes are counted one by one up to this many different ones, the rest together.
 constexpr std::size_t kMostRestrictionCodes = 32;
@@ -370,20 +368,11 @@ void CEd807Import::SetStatus(char cStatus) {
         return;
     m_cStatus = cStatus;
     for (std::size_t i = 0; i < m_nEntryLines; ++i)
-        m_target.m_lines.Patch(m_nEntryStart + i * kLineLength + kLineLength - 3, cStatus);
+        m_target.m_lines.Patch(m_nEntryStart + i * kBicLineLength + kBicStatusAt, cStatus);
 }
 
 void CEd807Import::WriteLine(std::string_view strAccount) {
-    std::string strLine;
-    strLine.reserve(kLineLength);
-    strLine += m_strBic;
-    strLine += ' ';
-    strLine += strAccount;
-    strLine.append(kAccountLength - strAccount.size(), ' ');
-    strLine += ' ';
-    strLine += m_cStatus;
-    strLine += "\r\n";
-    m_target.m_lines.Append(strLine);
+    m_target.m_lines.Append(BicLine(m_strBic, strAccount, m_cStatus));
     ++m_nEntryLines;
     ++m_result.m_nLines;
 }
@@ -421,15 +410,16 @@ CBicImportResult CEd807Import::Failed() const {
 }  // namespace
 
 CBicImportResult ImportBicDirectory(const std::string& strPath, EEd807Kind eKind, const CBicImportTarget& target) {
-    CInputFile file;
-    if (std::string strError = file.Open(strPath); !strError.empty()) {
+    std::string strError;
+    std::optional<CFile> file = OpenInput(strPath, strError);
+    if (!file) {
         CBicImportResult result;
         result.m_strError = std::move(strError);
         return result;
     }
     std::vector<char> buffer(kReadPiece);
     return CEd807Import(eKind, target).Run([&]() -> std::optional<std::string_view> {
-        const std::optional<std::size_t> nRead = file.Read(buffer.data(), buffer.size());
+        const CSystemResult<std::size_t> nRead = file->Read(buffer.data(), buffer.size());
         if (!nRead)
             return std::nullopt;
         return std::string_view(buffer.data(), *nRead);

@@ -1,38 +1,12 @@
 #include "CBicUpdate.h"
 
-#include "CInputFile.h"
+#include "OpenInput.h"
 #include "QuotedValue.h"
-
-#include <unistd.h>
+#include "reference/CBicLine.h"
 
 namespace {
 
-constexpr std::size_t kLineLength = 34;  // BIC, space, account, space, status, CR LF
 constexpr std::size_t kLinesAtOnce = 32 * 1024;
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// A line as the import writes it: 9 digits, a space, 1-20 digits left-aligned in 20 characters
-// (or 20 spaces), a space, the status digit 0 or 2, CR LF.
-bool IsDirectoryLine(std::string_view line) {
-    if (line.size() != kLineLength || line.substr(32) != "\r\n" || line[9] != ' ' || line[30] != ' ' ||
-        (line[31] != '0' && line[31] != '2'))
-        return false;
-    for (std::size_t i = 0; i < 9; ++i) {
-        if (!IsDigit(line[i]))
-            return false;
-    }
-    const std::string_view account = line.substr(10, 20);
-    const std::size_t nDigits = account.find(' ');
-    const std::size_t nEnd = nDigits == std::string_view::npos ? account.size() : nDigits;
-    for (std::size_t i = 0; i < account.size(); ++i) {
-        if (i < nEnd ? !IsDigit(account[i]) : account[i] != ' ')
-            return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -51,21 +25,22 @@ CBicUpdateResult CBicUpdate::Apply(const std::string& strCurrentPath) {
 }
 
 bool CBicUpdate::ReadCurrent(const std::string& strCurrentPath) {
-    CInputFile file;
-    if (std::string strError = file.Open(strCurrentPath); !strError.empty())
+    std::string strError;
+    std::optional<CFile> file = OpenInput(strCurrentPath, strError);
+    if (!file)
         return Fail(std::move(strError));
-    std::string buffer(kLineLength * kLinesAtOnce, '\0');
+    std::string buffer(kBicLineLength * kLinesAtOnce, '\0');
     std::size_t nHeld = 0;  // bytes of a line cut by the end of a read
     for (;;) {
-        const std::optional<std::size_t> nRead = file.Read(buffer.data() + nHeld, buffer.size() - nHeld);
+        const CSystemResult<std::size_t> nRead = file->Read(buffer.data() + nHeld, buffer.size() - nHeld);
         if (!nRead)
             return Fail("не удалось прочитать файл");
         if (*nRead == 0)
             break;
         nHeld += *nRead;
-        const std::size_t nWhole = nHeld - nHeld % kLineLength;
-        for (std::size_t i = 0; i < nWhole; i += kLineLength) {
-            if (!TakeLine(std::string_view(buffer).substr(i, kLineLength)))
+        const std::size_t nWhole = nHeld - nHeld % kBicLineLength;
+        for (std::size_t i = 0; i < nWhole; i += kBicLineLength) {
+            if (!TakeLine(std::string_view(buffer).substr(i, kBicLineLength)))
                 return false;
         }
         buffer.replace(0, nHeld - nWhole, buffer, nWhole, nHeld - nWhole);
@@ -93,9 +68,9 @@ bool CBicUpdate::Finish() {
 // entry's lines and its other lines go.
 bool CBicUpdate::TakeLine(std::string_view line) {
     ++m_result.m_nLinesBefore;
-    if (!IsDirectoryLine(line))
+    if (!IsBicLine(line))
         return Fail("не строка справочника БИК этой программы: " + QuotedValue(line.substr(0, line.size() - 2)));
-    const auto it = m_changes.m_lastByBic.find(std::string(line.substr(0, 9)));
+    const auto it = m_changes.m_lastByBic.find(std::string(line.substr(0, kBicLength)));
     CBicChanges::CEntry* pEntry = it == m_changes.m_lastByBic.end() ? nullptr : &m_changes.m_vEntries[it->second];
     if (pEntry == nullptr || pEntry->m_eChange == EChangeType::Unchanged) {
         m_out.Append(line);
@@ -112,7 +87,7 @@ bool CBicUpdate::TakeLine(std::string_view line) {
 
 void CBicUpdate::WriteEntry(CBicChanges::CEntry& entry) {
     m_out.AppendFrom(m_changeLines, entry.m_nOffset, entry.m_nSize);
-    m_result.m_nLinesAfter += static_cast<std::size_t>(entry.m_nSize / kLineLength);
+    m_result.m_nLinesAfter += static_cast<std::size_t>(entry.m_nSize / kBicLineLength);
     entry.m_bWritten = true;
 }
 

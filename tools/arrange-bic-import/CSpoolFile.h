@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/CFile.h"
+#include "platform/CSystemError.h"
+
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,9 +14,6 @@
 class CSpoolFile {
 public:
     CSpoolFile();
-    ~CSpoolFile();
-    CSpoolFile(const CSpoolFile&) = delete;
-    CSpoolFile& operator=(const CSpoolFile&) = delete;
 
     // False when the file could not be made or a write failed; Error says why.
     bool Ok() const { return m_strError.empty(); }
@@ -23,15 +25,18 @@ public:
     void Patch(std::uint64_t nOffset, char cByte);
     // Appends nSize bytes of source from nOffset.
     void AppendFrom(CSpoolFile& source, std::uint64_t nOffset, std::uint64_t nSize);
-    // Writes everything to the descriptor fd from its current position; false on a failed write.
-    bool CopyTo(int fd);
+    // Hands everything to write, piece by piece in order; false when a piece could not be read
+    // or write failed.
+    bool CopyTo(const std::function<CSystemError(std::string_view)>& write);
 
 private:
     bool Flush();
     bool ReadAt(std::uint64_t nOffset, char* pInto, std::size_t nSize);
-    void Fail(const char* szWhat);
+    void Fail(const char* szWhat, const CSystemError& error);
+    // Keeps the first failure only.
+    void Fail(const std::string& strError);
 
-    int m_nFd = -1;
+    std::optional<CFile> m_file;
     std::uint64_t m_nWritten = 0;  // bytes in the file; the buffer's bytes follow them
     std::string m_strBuffer;
     std::string m_strError;

@@ -12,11 +12,10 @@
 #include "CCommandLine.h"
 #include "CSpoolFile.h"
 #include "IsoDate.h"
-
-#include <unistd.h>
+#include "platform/CAtomicFile.h"
+#include "platform/CLocalTime.h"
 
 #include <chrono>
-#include <ctime>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -71,12 +70,9 @@ std::string RestrictionCounts(const CBicImportResult& result) {
 }
 
 std::chrono::sys_days Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    return std::chrono::year_month_day{std::chrono::year(local.tm_year + 1900),
-                                       std::chrono::month(static_cast<unsigned>(local.tm_mon + 1)),
-                                       std::chrono::day(static_cast<unsigned>(local.tm_mday))};
+    const CLocalTime now = LocalTimeAt(SecondsNow());
+    return std::chrono::year_month_day{std::chrono::year(now.m_nYear), std::chrono::month(static_cast<unsigned>(now.m_nMonth)),
+                                       std::chrono::day(static_cast<unsigned>(now.m_nDay))};
 }
 
 // The file's day was checked by the import.
@@ -88,13 +84,13 @@ void WarnWhenStale(const std::string& strFile, const std::string& strBusinessDay
 }
 
 // The list of restrictions goes to its file before the directory goes out, so that a failure
-// there still leaves standard output empty.
+// there still leaves standard output empty. It is written as every file of this package: whole
+// or not at all, taking its name only when complete; a link under that name is replaced, not
+// followed, and a name taken by anything but a file (a FIFO, a device) is refused.
 bool WriteRestrictions(const std::string& strPath, CSpoolFile& restrictions) {
-    std::FILE* pFile = std::fopen(strPath.c_str(), "wb");
-    if (pFile == nullptr)
-        return false;
-    const bool bCopied = restrictions.CopyTo(::fileno(pFile));
-    return std::fclose(pFile) == 0 && bCopied;
+    CAtomicFile file(strPath);
+    return !file.Open() && restrictions.CopyTo([&file](std::string_view piece) { return file.Append(piece); }) &&
+           !file.Flush() && !file.Commit();
 }
 
 int Run(const CArguments& arguments) {
@@ -124,7 +120,8 @@ int Run(const CArguments& arguments) {
     }
     if (!arguments.m_strRestrictions.empty() && !WriteRestrictions(arguments.m_strRestrictions, restrictions))
         return Failure(arguments.m_strRestrictions, 0, "не удалось записать список ограничений");
-    if (!lines.CopyTo(STDOUT_FILENO))
+    CFile out = CFile::StandardOutput();
+    if (!lines.CopyTo([&out](std::string_view piece) { return out.Write(piece); }))
         return Failure(arguments.m_strChanges, 0, "не удалось записать справочник в стандартный вывод");
     std::cerr << kProgram << ": " << strSummary << "; BusinessDay " << result.m_strBusinessDay << ", InfoTypeCode "
               << result.m_strInfoTypeCode << "; ограничений: " << RestrictionCounts(result) << "\n";

@@ -14,6 +14,7 @@
 #include "session/CDirectoryAge.h"
 #include "session/CRecordLoad.h"
 #include "records/CCodePage866.h"
+#include "platform/CFileIo.h"
 
 #include "CCommandLine.h"
 
@@ -21,8 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -186,8 +185,7 @@ int main(int argc, char** argv) {
     // the directories load.
     CRecordLoad load(strPath, bJson ? ERecordKeeping::Keep : ERecordKeeping::Stream);
 
-    std::error_code error;
-    std::string strStartDir = std::filesystem::current_path(error).string();
+    std::string strStartDir = CurrentFolder();
     if (strStartDir.empty() || strStartDir.back() != '/') {
         strStartDir += '/';
     }
@@ -204,7 +202,7 @@ int main(int argc, char** argv) {
     session.ReadSettings(strStartDir);
     session.WarnEmptyPaths(toStartup);
     session.LoadDirectories(toStartup);
-    session.WarnOldBicDirectory(LocalDay(std::time(nullptr)), toStartup);
+    session.WarnOldBicDirectory(LocalToday(), toStartup);
     if (bJson) {
         if (!session.Load(load, onCheck)) {
             CannotCheck(failure);

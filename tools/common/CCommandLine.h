@@ -45,7 +45,6 @@ public:
     const std::string* Value(std::string_view strLong) const;
     const std::vector<std::string>& Operands() const { return m_vOperands; }
     const std::string& Error() const { return m_strError; }
-    const std::string& Program() const { return m_strProgram; }
     // "<program> <version>", as --version prints it.
     std::string VersionText() const;
 

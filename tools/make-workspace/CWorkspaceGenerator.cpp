@@ -4,12 +4,12 @@
 #include "CSpoolFile.h"
 #include "reference/CAccountKey.h"
 #include "records/CRecordLayout.h"
+#include "platform/CFileIo.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -158,16 +158,6 @@ std::string RecordDate(const std::string& strIsoDate) {
     return strIsoDate.substr(8, 2) + strIsoDate.substr(5, 2) + strIsoDate.substr(0, 4);
 }
 
-bool ReadFile(const fs::path& path, std::string& bytes, std::string& strError) {
-    std::ifstream in(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (!in.good() && !in.eof()) {
-        strError = "cannot read " + path.string();
-        return false;
-    }
-    return true;
-}
-
 // The banks of BIC20.NSI lines as the import writes them: characters 1-9 the BIC, 11-30 the
 // account, 32 the status. A line with the status 2, or without an account, takes no payment.
 void AddBanks(std::string_view lines, CBanks& banks) {
@@ -187,21 +177,28 @@ void AddBanks(std::string_view lines, CBanks& banks) {
     banks.m_strUnknownBic = UnknownBic(bics);
 }
 
-bool WriteSpool(CSpoolFile& spool, const fs::path& path, std::string& strError) {
-    std::FILE* pFile = std::fopen(path.c_str(), "wb");
-    const bool bCopied = pFile != nullptr && spool.CopyTo(::fileno(pFile));
-    if (pFile == nullptr || std::fclose(pFile) != 0 || !bCopied) {
-        strError = "cannot write " + path.string();
-        return false;
-    }
-    return true;
+// The lines a spool holds, in one text; none when a piece cannot be read back.
+std::optional<std::string> SpoolText(CSpoolFile& spool) {
+    std::string bytes;
+    const bool bCopied = spool.CopyTo([&bytes](std::string_view piece) {
+        bytes += piece;
+        return CSystemError();
+    });
+    return bCopied ? std::optional(std::move(bytes)) : std::nullopt;
 }
 
 // The folder of the directory files, made when missing.
 fs::path NsiFolder(const fs::path& dir) {
-    std::error_code error;
-    fs::create_directories(dir / "nsi", error);
+    MakeFolders((dir / "nsi").string());
     return dir / "nsi";
+}
+
+bool WriteFile(const fs::path& path, std::string_view bytes, std::string& strError) {
+    if (const CSystemError error = WriteDurably(path.string(), bytes)) {
+        strError = "cannot write " + path.string();
+        return false;
+    }
+    return true;
 }
 
 // Imports the ED807 file into the workspace's BIC directory, as arrange-bic-import does, and takes
@@ -216,12 +213,16 @@ std::optional<CBanks> ImportBanks(const std::string& strEd807, const fs::path& d
         return std::nullopt;
     }
     const fs::path bicPath = NsiFolder(dir) / "BIC20.NSI";
-    std::string bytes;
-    if (!WriteSpool(lines, bicPath, strError) || !ReadFile(bicPath, bytes, strError)) {
+    const std::optional<std::string> bytes = SpoolText(lines);
+    if (!bytes) {
+        strError = "cannot read back the lines of " + strEd807;
+        return std::nullopt;
+    }
+    if (!WriteFile(bicPath, *bytes, strError)) {
         return std::nullopt;
     }
     CBanks banks;
-    AddBanks(bytes, banks);
+    AddBanks(*bytes, banks);
     if (banks.m_vBanks.empty()) {
         strError = strEd807 + ": no bank with a correspondent account";
         return std::nullopt;
@@ -412,16 +413,6 @@ private:
     std::size_t m_nClosedForFaults = 0;
 };
 
-bool WriteFile(const fs::path& path, std::string_view bytes, std::string& strError) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-        strError = "cannot write " + path.string();
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 

@@ -3,10 +3,10 @@
 // of a real ED807 file.
 #include "CCommandLine.h"
 #include "CWorkspaceGenerator.h"
+#include "platform/CFileIo.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,11 +81,6 @@ bool SetOption(const std::string& strOption, const std::string& strValue, CWorks
     return ParseCount(strValue, *CountOf(strOption, options));
 }
 
-bool IsEmptyOrMissing(const std::filesystem::path& dir) {
-    std::error_code error;
-    return !std::filesystem::exists(dir, error) || std::filesystem::is_empty(dir, error);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,7 +113,7 @@ int main(int argc, char** argv) {
         return commandLine.Fail("--tax needs --ed807");
     }
     const std::string& strDir = commandLine.Operands().front();
-    if (!commandLine.Has("--force") && !IsEmptyOrMissing(strDir)) {
+    if (!commandLine.Has("--force") && !IsEmptyFolderOrMissing(strDir)) {
         std::fprintf(stderr, "%s: %s is not empty; --force writes into it\n", kProgram, strDir.c_str());
         return 1;
     }
