@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need (scdoc makes the manual
-# pages; man-db, lintian, desktop-file-utils and appstream check them and the package), and the
-# Russian locale in which the window tests read system reasons; does nothing when all are there.
+# pages; man-db, lintian, desktop-file-utils and appstream check them and the package; openbox is
+# the window manager some window tests run under), and the Russian locale in which the window
+# tests read system reasons; does nothing when all are there.
 set -euo pipefail
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libxml2-dev libxml2-utils libabsl-dev xvfb xauth
           clang libclang-rt-14-dev dpkg-dev libssl-dev
           xdotool imagemagick poppler-utils
+          openbox
           scdoc man-db lintian desktop-file-utils appstream binutils locales)
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
