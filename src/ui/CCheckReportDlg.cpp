@@ -1,5 +1,7 @@
 #include "ui/CCheckReportDlg.h"
 
+#include "ui/CWindowPlacement.h"
+
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -88,7 +90,8 @@ void CCheckReportDlg::ShowBeside(const QWidget& main, const QWidget& list) {
         // Both windows tell when they come on the screen, framed by then.
         m_pMain = &main;
         m_pList = &list;
-        main.windowHandle()->installEventFilter(this);
+        if (QWindow* pMainWindow = main.windowHandle())
+            pMainWindow->installEventFilter(this);
         create();
         windowHandle()->installEventFilter(this);
     }
@@ -102,7 +105,8 @@ void CCheckReportDlg::ShowBeside(const QWidget& main, const QWidget& list) {
 bool CCheckReportDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
     if (pEvent->type() == QEvent::Expose && m_bFollowFrames && isVisible()) {
         // Once both windows are framed this is the last placing; the report is the operator's then.
-        m_bFollowFrames = !(m_pMain->windowHandle()->isExposed() && windowHandle()->isExposed());
+        const QWindow* pMainWindow = m_pMain->windowHandle();
+        m_bFollowFrames = !(pMainWindow && pMainWindow->isExposed() && windowHandle()->isExposed());
         QMetaObject::invokeMethod(this, [this] { Place(Frame()); }, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(pWatched, pEvent);
@@ -115,11 +119,7 @@ void CCheckReportDlg::hideEvent(QHideEvent* pEvent) {
 }
 
 QMargins CCheckReportDlg::Frame() const {
-    const QWidget& window = windowHandle() && windowHandle()->isExposed() ? *this : *m_pMain;
-    const QRect rcFrame = window.frameGeometry();
-    const QRect rcInside = window.geometry();
-    return {rcInside.left() - rcFrame.left(), rcInside.top() - rcFrame.top(), rcFrame.right() - rcInside.right(),
-            rcFrame.bottom() - rcInside.bottom()};
+    return CWindowPlacement::FrameMargins(windowHandle() && windowHandle()->isExposed() ? *this : *m_pMain);
 }
 
 void CCheckReportDlg::Place(const QMargins& frame) {

@@ -3,6 +3,7 @@
 #include "ui/services/IDialogRunner.h"
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CDialogUnits.h"
+#include "ui/CWindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,14 +48,6 @@ QPoint ClientOrigin(const QWidget& owner) {
     const QLayout* pLayout = owner.layout();
     const QWidget* pMenuBar = pLayout ? pLayout->menuBar() : nullptr;
     return owner.mapToGlobal(QPoint(0, pMenuBar ? pMenuBar->geometry().bottom() + 1 : 0));
-}
-
-// The window system's frame around a window; none before the window system has framed it.
-QMargins FrameMargins(const QWidget& window) {
-    const QRect rcFrame = window.frameGeometry();
-    const QRect rcInside = window.geometry();
-    return {rcInside.left() - rcFrame.left(), rcInside.top() - rcFrame.top(), rcFrame.right() - rcInside.right(),
-            rcFrame.bottom() - rcInside.bottom()};
 }
 
 }  // namespace
@@ -158,7 +151,7 @@ void CNumberDlg::FitCaption(const QString& strCaption) {
 // The dialog's frame is taken to be its owner's.
 void CNumberDlg::OnInitDialog(const QRect& rcRow) {
     if (const QWidget* pOwner = parentWidget()) {
-        const QMargins frame = FrameMargins(*pOwner);
+        const QMargins frame = CWindowPlacement::FrameMargins(*pOwner);
         const QSize framed = size().grownBy(frame);
         QPoint ptAt = ClientOrigin(*pOwner);
         if (QRect(ptAt, framed).intersects(rcRow)) {

@@ -10,7 +10,12 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -33,10 +38,39 @@ std::string FailingRecords(int nRows) {
     return strFile;
 }
 
-// The window manager has put its frame around the window: a title bar above it.
+// The frame the window manager drew around the window, as it told the X server
+// (_NET_FRAME_EXTENTS): the window's area with borders and title bar; empty while the window is
+// not framed. Read from the server, as Qt may keep the margins it found before the frame came.
+QRect WindowFrame(const QWidget& window) {
+    if (!window.windowHandle() || !window.windowHandle()->isExposed())
+        return {};
+    auto* pX11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* pConnection = pX11->connection();
+    constexpr char kExtents[] = "_NET_FRAME_EXTENTS";
+    xcb_intern_atom_reply_t* pAtom =
+        xcb_intern_atom_reply(pConnection, xcb_intern_atom(pConnection, 1, sizeof kExtents - 1, kExtents), nullptr);
+    if (pAtom == nullptr)
+        return {};
+    xcb_get_property_reply_t* pReply = xcb_get_property_reply(
+        pConnection,
+        xcb_get_property(pConnection, 0, static_cast<xcb_window_t>(window.winId()), pAtom->atom, XCB_ATOM_CARDINAL, 0, 4),
+        nullptr);
+    std::free(pAtom);
+    QRect rcFrame;
+    if (pReply != nullptr && xcb_get_property_value_length(pReply) == 4 * sizeof(std::uint32_t)) {
+        // Left, right, top, bottom.
+        const auto* pExtents = static_cast<const std::uint32_t*>(xcb_get_property_value(pReply));
+        const QMargins frame{int(pExtents[0]), int(pExtents[2]), int(pExtents[1]), int(pExtents[3])};
+        if (frame.top() > 0)
+            rcFrame = window.geometry().marginsAdded(frame);
+    }
+    std::free(pReply);
+    return rcFrame;
+}
+
+// The window manager has put its frame, with a title bar, around the window.
 bool Framed(const QWidget& window) {
-    return window.windowHandle() && window.windowHandle()->isExposed() &&
-           window.frameGeometry().top() < window.geometry().top();
+    return !WindowFrame(window).isEmpty();
 }
 
 QRect OnScreen(const QWidget* pWidget) {
@@ -95,7 +129,7 @@ void CArrangeDlgFramesTest::minimumWidthFitsWhateverIsLoaded() {
         CWindowFixture window;
         window.StartWith(QStringLiteral("0412.out"), strFile);
         QTRY_VERIFY_WITH_TIMEOUT(Framed(*window.m_pDlg), kWaitMs);
-        const QRect rcFrame = window.m_pDlg->frameGeometry();
+        const QRect rcFrame = WindowFrame(*window.m_pDlg);
         widths << window.m_pDlg->minimumWidth();
         QVERIFY2(window.m_pDlg->minimumWidth() <= 780, qPrintable(QString::number(window.m_pDlg->minimumWidth())));
         // The frame as the window manager drew it stays on the screen.
@@ -115,7 +149,7 @@ void CArrangeDlgFramesTest::amountColumnWholeAtTheDefaultSize() {
     QStringList widths;
     for (int i = 0; i < pHeader->count(); ++i)
         widths << QString::number(pHeader->sectionSize(i));
-    qInfo("column widths %s, window %s", qPrintable(widths.join(' ')), qPrintable(Describe(window.m_pDlg->frameGeometry())));
+    qInfo("column widths %s, window %s", qPrintable(widths.join(' ')), qPrintable(Describe(WindowFrame(*window.m_pDlg))));
     QVERIFY2(pHeader->sectionViewportPosition(0) == 0 && nAmountRight <= window.List()->viewport()->width(),
              qPrintable(QStringLiteral("amount ends at %1 of %2").arg(nAmountRight).arg(window.List()->viewport()->width())));
 }
@@ -132,18 +166,18 @@ void CArrangeDlgFramesTest::reportKeepsOffTheButtonsAndTheSummary() {
     const QList<QWidget*> controls = ControlsUnderTheList(window);
     QCOMPARE(controls.size(), 10);
     // The report may settle once more after its own frame is known.
-    QTRY_COMPARE_WITH_TIMEOUT(Covered(pReport->frameGeometry(), controls), QStringList(), kWaitMs);
-    QVERIFY2(pReport->screen()->availableGeometry().contains(pReport->frameGeometry()),
-             qPrintable(Describe(pReport->frameGeometry())));
+    QTRY_COMPARE_WITH_TIMEOUT(Covered(WindowFrame(*pReport), controls), QStringList(), kWaitMs);
+    QVERIFY2(pReport->screen()->availableGeometry().contains(WindowFrame(*pReport)),
+             qPrintable(Describe(WindowFrame(*pReport))));
     QVERIFY(pReport->width() >= 300);
-    qInfo("main %s, report %s", qPrintable(Describe(window.m_pDlg->frameGeometry())),
-          qPrintable(Describe(pReport->frameGeometry())));
+    qInfo("main %s, report %s", qPrintable(Describe(WindowFrame(*window.m_pDlg))),
+          qPrintable(Describe(WindowFrame(*pReport))));
 
     // Opened again from the menu after the operator closed it, it keeps off them as well.
     pReport->close();
     window.Action("m_actCheckReport")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(Framed(*pReport), kWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(Covered(pReport->frameGeometry(), controls), QStringList(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Covered(WindowFrame(*pReport), controls), QStringList(), kWaitMs);
 }
 
 // The number dialog's title bar has room for the whole caption, and the dialog, frame included,
@@ -160,7 +194,7 @@ void CArrangeDlgFramesTest::numberDialogShowsItsCaptionAndLeavesTheRowInSight() 
         bool bFramed = false;
         window.m_services.m_dialogs.Then([&](QDialog& dlg) {
             bFramed = QTest::qWaitFor([&dlg] { return Framed(dlg); }, kWaitMs);
-            rcDialog = dlg.frameGeometry();
+            rcDialog = WindowFrame(dlg);
             strCaption = dlg.windowTitle();
             nCaptionWidth = dlg.fontMetrics().horizontalAdvance(strCaption);
             dlg.reject();
