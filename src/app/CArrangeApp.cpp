@@ -49,10 +49,11 @@ bool CArrangeApp::OfferSettings(const std::string& strStartDir) const {
     const bool bAccepted = m_services.m_dialogs.Run(dlgSettings) == QDialog::Accepted;
     // Picking a directory file there moves the current directory; the start-up directory stays.
     QDir::setCurrent(QString::fromStdString(strStartDir));
-    if (bAccepted) {
-        if (const std::optional<CMessage> failure = StoreSettings(strIniPath, dlgSettings.Values()))
-            m_services.m_messageBoxes.Show(nullptr, *failure);
-    }
+    // Cancelling the settings leaves, as "Нет" to the question does, with nothing written.
+    if (!bAccepted)
+        return false;
+    if (const std::optional<CMessage> failure = StoreSettings(strIniPath, dlgSettings.Values()))
+        m_services.m_messageBoxes.Show(nullptr, *failure);
     return true;
 }
 

@@ -34,7 +34,7 @@ public:
 
 private:
     // The first-start question, then the settings dialog when the operator wants it; false when
-    // the operator chose to leave.
+    // the operator chose to leave, by the question or by cancelling the settings.
     bool OfferSettings(const std::string& strStartDir) const;
     int RunMainWindow(const CServices& services);
 

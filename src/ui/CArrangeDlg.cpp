@@ -39,10 +39,18 @@ CArrangeDlg::~CArrangeDlg() {
 }
 
 void CArrangeDlg::ConnectCommands() {
-    // A button and a menu item of the same command run the same handler.
+    // A button and a menu item of the same command run the same handler; after it the keyboard
+    // is the list's again, so that the next key works on the rows, not on the button that was
+    // pressed.
     const auto bind = [this](QPushButton* pButton, QAction* pAction, void (CArrangeDlg::*pHandler)()) {
-        connect(pButton, &QPushButton::clicked, this, pHandler);
-        connect(pAction, &QAction::triggered, this, pHandler);
+        const auto command = [this, pHandler] {
+            (this->*pHandler)();
+            ReturnFocusToList();
+        };
+        if (pButton != nullptr)
+            connect(pButton, &QPushButton::clicked, this, command);
+        if (pAction != nullptr)
+            connect(pAction, &QAction::triggered, this, command);
     };
     bind(m_btnLoadNewFile, m_actLoadNewFile, &CArrangeDlg::OnLoadNewFile);
     bind(m_btnSettings, m_actSettings, &CArrangeDlg::OnSettings);
@@ -51,13 +59,12 @@ void CArrangeDlg::ConnectCommands() {
     bind(m_btnSetDate, m_actSetDate, &CArrangeDlg::OnSetCurrentDate);
     bind(m_btnCopy, m_actCopy, &CArrangeDlg::OnCopyToClipboard);
     bind(m_btnOK, m_actSave, &CArrangeDlg::OnOK);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_actCancel, &QAction::triggered, this, &QDialog::reject);
-    connect(m_btnUndo, &QPushButton::clicked, this, &CArrangeDlg::OnUndo);
-    connect(m_actUndo, &QAction::triggered, this, [this] {
-        if (OnUpdateUndo())
-            OnUndo();
-    });
+    bind(m_btnCancel, m_actCancel, &CArrangeDlg::reject);
+    bind(m_btnUndo, nullptr, &CArrangeDlg::OnUndo);
+    bind(nullptr, m_actUndo, &CArrangeDlg::OnMenuUndo);
+    bind(nullptr, m_actExplainRow, &CArrangeDlg::OnExplainRow);
+    bind(nullptr, m_actFind, &CArrangeDlg::OnFind);
+    bind(nullptr, m_actFindNext, &CArrangeDlg::OnFindNext);
 
     connect(m_list, &CDocumentListView::keyDown, this, &CArrangeDlg::OnKeydownList);
     connect(m_list, &CDocumentListView::listDoubleClicked, this, &CArrangeDlg::OnDblclkList);
@@ -69,9 +76,6 @@ void CArrangeDlg::ConnectCommands() {
     connect(m_pModel.get(), &CDocumentListModel::selectRowRequested, this,
             &CArrangeDlg::OnSelectRowRequested);
 
-    connect(m_actExplainRow, &QAction::triggered, this, &CArrangeDlg::OnExplainRow);
-    connect(m_actFind, &QAction::triggered, this, &CArrangeDlg::OnFind);
-    connect(m_actFindNext, &QAction::triggered, this, &CArrangeDlg::OnFindNext);
     connect(m_actCheckReport, &QAction::triggered, this, &CArrangeDlg::OnCheckReport);
     connect(m_pCheckReport, &CCheckReportDlg::lineActivated, this, &CArrangeDlg::OnReportLineActivated);
     connect(m_pDragMover, &CRowDragMover::rowDragged, this, &CArrangeDlg::OnRowDragged);
@@ -108,6 +112,17 @@ void CArrangeDlg::UpdateButtons() {
 
 bool CArrangeDlg::OnUpdateUndo() const {
     return m_session.Documents().ActionCount() != 0;
+}
+
+void CArrangeDlg::OnMenuUndo() {
+    if (OnUpdateUndo())
+        OnUndo();
+}
+
+// A window that a command ended keeps its focus where it was.
+void CArrangeDlg::ReturnFocusToList() {
+    if (isVisible())
+        m_list->setFocus();
 }
 
 // Any selected row makes the delete button usable again; nothing here disables it.

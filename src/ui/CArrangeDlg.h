@@ -92,6 +92,9 @@ private:
     void ShowCurrentRow();
     // Undo from the menu is carried out only while the action log holds something.
     bool OnUpdateUndo() const;
+    void OnMenuUndo();
+    // After a command, and the dialog it may have opened, the keyboard goes back to the list.
+    void ReturnFocusToList();
     void OnItemchangedList();
     void OnSelectRowRequested(int nRow);
 

@@ -65,7 +65,7 @@ void CArrangeDlg::OnExplainRow() {
 
 void CArrangeDlg::OnCheckReport() {
     m_pCheckReport->SetMessages(ReportMessages());
-    m_pCheckReport->ShowBeside(*this);
+    m_pCheckReport->ShowBeside(*this, *m_list);
 }
 
 std::vector<CArrangeSession::CLineMessage> CArrangeDlg::ReportMessages() const {

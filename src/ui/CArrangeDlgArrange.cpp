@@ -13,12 +13,15 @@
 #include <QItemSelectionModel>
 
 void CArrangeDlg::OnKeydownList(int nKey) {
-    if (nKey == Qt::Key_Space)
-        MoveCurrentRow();
+    if (nKey != Qt::Key_Space)
+        return;
+    MoveCurrentRow();
+    ReturnFocusToList();
 }
 
 void CArrangeDlg::OnDblclkList() {
     MoveCurrentRow();
+    ReturnFocusToList();
 }
 
 // The selection stays on the old index afterwards, on the row that took the moved one's place.
@@ -28,8 +31,13 @@ void CArrangeDlg::MoveCurrentRow() {
     m_session.SetCurRow(nCurRow);
     if (nCurRow < 0)
         return;
-    const std::optional<int> nNumber = m_numberDlg->AskNumber(
-        m_services.m_dialogs, documents.RowCount(), QString::fromStdString(MoveCaption(documents, nCurRow)));
+    // The dialog leaves the row it moves in sight.
+    const QRect rcCell = m_list->visualRect(m_pModel->index(nCurRow, 0));
+    const QRect rcRow(m_list->viewport()->mapToGlobal(QPoint(0, rcCell.top())),
+                      QSize(m_list->viewport()->width(), rcCell.height()));
+    const std::optional<int> nNumber =
+        m_numberDlg->AskNumber(m_services.m_dialogs, documents.RowCount(),
+                               QString::fromStdString(MoveCaption(documents, nCurRow)), rcRow);
     if (!nNumber)
         return;
     MoveRowTo(nCurRow, *nNumber - 1);

@@ -14,6 +14,8 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A button of the grid under the list: its text, its row and column there, its height in dialog
@@ -54,9 +56,14 @@ QAction* MakeAction(QMenu* pMenu, const char* szName, const char* szText) {
 // the window as drawn up, in a grid whose columns share the width as the drawn-up ones did.
 void CArrangeDlg::CreateControls() {
     const CDialogUnits units(font());
-    m_list = new CDocumentListView(*m_pModel, units, this);
+    m_list = new CDocumentListView(*m_pModel, this);
     m_list->setObjectName(QStringLiteral("m_list"));
     m_list->setMinimumHeight(units.Size(0, 60).height());
+    // Alt+Д brings the keyboard back to the list; the label names it for a screen reader too.
+    auto* pListLabel = new QLabel(QString::fromUtf8("&Документы"), this);
+    pListLabel->setObjectName(QStringLiteral("m_labelList"));
+    pListLabel->setBuddy(m_list);
+    m_list->setAccessibleName(QString::fromUtf8("Документы"));
 
     auto* pGrid = new QGridLayout;
     pGrid->setHorizontalSpacing(units.Size(3, 0).width());
@@ -88,11 +95,14 @@ void CArrangeDlg::CreateControls() {
     pLayout->setContentsMargins(margin.width(), margin.height(), margin.width(), units.Size(0, 1).height());
     pLayout->setSpacing(units.Size(0, 1).height());
     pLayout->setMenuBar(CreateMenu());
+    pLayout->addWidget(pListLabel);
     pLayout->addWidget(m_list, 1);
     pLayout->addLayout(pGrid);
     pLayout->addLayout(pFoot);
-    // The size the window was drawn up in, on a screen that holds it with its frame and title bar.
-    const QSize designed = units.Size(422, 260) + QSize(0, layout()->menuBar()->sizeHint().height());
+    // The size the window was drawn up in, wide enough for the list's columns up to the amount, on
+    // a screen that holds it with its frame and title bar.
+    QSize designed = units.Size(422, 260) + QSize(0, layout()->menuBar()->sizeHint().height());
+    designed.setWidth(std::max(designed.width(), m_list->WidthThroughAmount() + 2 * margin.width()));
     resize(designed.boundedTo(screen()->availableGeometry().size() - kFrameAllowance));
     SetTabOrder();
 }
@@ -108,7 +118,8 @@ QMenuBar* CArrangeDlg::CreateMenu() {
     m_actSave = MakeAction(pFile, "m_actSave", "Выйти и &сохранить");
     m_actCancel = MakeAction(pFile, "m_actCancel", "&Выйти без изменений");
 
-    m_actSettings = pMenuBar->addAction(QString::fromUtf8("&Настройки"));
+    // Alt+Н belongs to the settings button.
+    m_actSettings = pMenuBar->addAction(QString::fromUtf8("Н&астройки"));
     m_actSettings->setObjectName(QStringLiteral("m_actSettings"));
 
     QMenu* pEdit = pMenuBar->addMenu(QString::fromUtf8("&Правка"));

@@ -19,10 +19,13 @@ void CArrangeDlg::OnSetCurrentDate() {
     m_bDateChanged = true;
 }
 
-// An empty list leaves the clipboard with what it held.
+// An empty list leaves the clipboard with what it held. Each amount ends its line as text does
+// on this system, with LF: the CR of the Windows clipboard alone would paste as one line.
 void CArrangeDlg::OnCopyToClipboard() {
     const CDocumentSet& documents = m_session.Documents();
     if (documents.RowCount() == 0)
         return;
-    m_services.m_clipboard.SetText(QString::fromStdString(Cp866ToUtf8(documents.ClipboardText())));
+    QString strText = QString::fromStdString(Cp866ToUtf8(documents.ClipboardText()));
+    strText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_services.m_clipboard.SetText(strText);
 }

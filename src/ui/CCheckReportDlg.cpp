@@ -1,5 +1,7 @@
 #include "ui/CCheckReportDlg.h"
 
+#include "ui/CWindowPlacement.h"
+
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -8,12 +10,15 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
 enum EReportColumn { LineColumn, CaptionColumn, TextColumn };
 
 const QSize kReportSize(760, 360);
+// A room smaller than this is no room for the report.
+const QSize kSmallestReport(320, 160);
 
 // A message's line breaks as blanks, so that each stands on one line of the report.
 QString OneLine(const std::string& strText) {
@@ -34,6 +39,7 @@ CCheckReportDlg::CCheckReportDlg(QWidget* pParent)
     m_pNoErrors->setAlignment(Qt::AlignCenter);
     setModal(false);
     m_pEntries->setObjectName(QStringLiteral("m_listEntries"));
+    m_pEntries->setAccessibleName(QString::fromUtf8("Сообщения проверки"));
     m_pEntries->setRootIsDecorated(false);
     m_pEntries->setUniformRowHeights(true);
     m_pEntries->setAllColumnsShowFocus(true);
@@ -79,25 +85,59 @@ int CCheckReportDlg::EntryCount() const {
     return m_pEntries->topLevelItemCount();
 }
 
-void CCheckReportDlg::ShowBeside(const QWidget& main) {
-    const QRect rcScreen = main.screen()->availableGeometry();
-    const QRect rcMain = main.frameGeometry();
-    // The report gets the window system's frame that the main window has.
-    const QRect rcMainInside = main.geometry();
-    const QMargins frame(rcMainInside.left() - rcMain.left(), rcMainInside.top() - rcMain.top(),
-                         rcMain.right() - rcMainInside.right(), rcMain.bottom() - rcMainInside.bottom());
+void CCheckReportDlg::ShowBeside(const QWidget& main, const QWidget& list) {
+    if (m_pMain != &main) {
+        // Both windows tell when they come on the screen, framed by then.
+        m_pMain = &main;
+        m_pList = &list;
+        if (QWindow* pMainWindow = main.windowHandle())
+            pMainWindow->installEventFilter(this);
+        create();
+        windowHandle()->installEventFilter(this);
+    }
+    m_bFollowFrames = true;
+    Place(Frame());
+    show();
+    raise();
+    activateWindow();
+}
+
+bool CCheckReportDlg::eventFilter(QObject* pWatched, QEvent* pEvent) {
+    if (pEvent->type() == QEvent::Expose && m_bFollowFrames && isVisible()) {
+        // Once both windows are framed this is the last placing; the report is the operator's then.
+        const QWindow* pMainWindow = m_pMain->windowHandle();
+        m_bFollowFrames = !(pMainWindow && pMainWindow->isExposed() && windowHandle()->isExposed());
+        QMetaObject::invokeMethod(this, [this] { Place(Frame()); }, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
+}
+
+void CCheckReportDlg::hideEvent(QHideEvent* pEvent) {
+    m_rcLastPlace = geometry();
+    m_bFollowFrames = false;
+    QDialog::hideEvent(pEvent);
+}
+
+QMargins CCheckReportDlg::Frame() const {
+    return CWindowPlacement::FrameMargins(windowHandle() && windowHandle()->isExposed() ? *this : *m_pMain);
+}
+
+void CCheckReportDlg::Place(const QMargins& frame) {
+    const QRect rcScreen = m_pMain->screen()->availableGeometry();
+    const QRect rcMain = m_pMain->frameGeometry();
+    const QRect rcMainInside = m_pMain->geometry();
     const QRect rooms[] = {
         QRect(QPoint(rcMain.right() + 1, rcScreen.top()), rcScreen.bottomRight()),
         QRect(rcScreen.topLeft(), QPoint(rcMain.left() - 1, rcScreen.bottom())),
         QRect(QPoint(rcScreen.left(), rcMain.bottom() + 1), rcScreen.bottomRight()),
-        QRect(rcScreen.topLeft(), QPoint(rcScreen.right(), rcMain.top() - 1)),
     };
     const auto fitted = [&frame](const QRect& rcRoom) {
         return rcRoom.marginsRemoved(frame).size().boundedTo(kReportSize);
     };
     const auto area = [&fitted](const QRect& rcRoom) {
         const QSize size = fitted(rcRoom);
-        return size.isValid() ? size.width() * size.height() : 0;
+        return size.width() >= kSmallestReport.width() && size.height() >= kSmallestReport.height()
+            ? size.width() * size.height() : 0;
     };
     const QRect rcRoom = *std::max_element(std::begin(rooms), std::end(rooms),
                                            [&area](const QRect& a, const QRect& b) { return area(a) < area(b); });
@@ -108,8 +148,16 @@ void CCheckReportDlg::ShowBeside(const QWidget& main) {
         const int nX = std::clamp(rcMainInside.left(), rcInside.left(), rcInside.right() - size.width() + 1);
         const int nY = std::clamp(rcMainInside.top(), rcInside.top(), rcInside.bottom() - size.height() + 1);
         setGeometry(QRect(QPoint(nX, nY), size));
+        return;
     }
-    show();
-    raise();
-    activateWindow();
+    // Below the list stand the buttons and the summary: the report keeps off them.
+    const QRect rcList(m_pList->mapToGlobal(QPoint(0, 0)), m_pList->size());
+    const QRect rcUnderList(QPoint(rcMain.left(), rcList.bottom() + 1), rcMain.bottomRight());
+    const QRect rcLastFramed = m_rcLastPlace.marginsAdded(frame);
+    if (m_rcLastPlace.isValid() && rcScreen.contains(rcLastFramed) && !rcLastFramed.intersects(rcUnderList)) {
+        setGeometry(m_rcLastPlace);
+        return;
+    }
+    const QRect rcOverList = rcList.marginsRemoved(frame);
+    setGeometry(QRect(rcOverList.topLeft(), rcOverList.size().boundedTo(kReportSize)));
 }

@@ -22,16 +22,33 @@ public:
     // title gives their count; without any the report says "Ошибок нет".
     void SetMessages(const std::vector<CArrangeSession::CLineMessage>& messages);
     int EntryCount() const;
-    // Shows the report beside the window main, right or left of it, or below or above it,
-    // wherever its screen leaves the most room; the report shrinks to that room, so that it does
-    // not cover main where the screen allows it.
-    void ShowBeside(const QWidget& main);
+    // Shows the report where it covers nothing of the window main: right or left of it or below
+    // it, wherever its screen leaves the most room, the report shrinking to that room. Where the
+    // screen has no room for it there, it opens where it stood last, or else over main's list,
+    // never over the buttons and the summary under the list. The window system's frames count:
+    // until the windows are framed the report takes main's frame for its own, and it places
+    // itself again once both are on the screen.
+    void ShowBeside(const QWidget& main, const QWidget& list);
 
 signals:
     // The operator activated the entry of a message about line nLine of the loaded file.
     void lineActivated(int nLine);
 
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+    void hideEvent(QHideEvent* pEvent) override;
+
 private:
+    // Puts the report in its place beside m_pMain, its frame taken to be frame.
+    void Place(const QMargins& frame);
+    // The report's frame once it is framed, else main's.
+    QMargins Frame() const;
+
     QTreeWidget* m_pEntries;
     QLabel* m_pNoErrors;
+    // The windows the report is placed by, while it waits for them to be framed.
+    const QWidget* m_pMain = nullptr;
+    const QWidget* m_pList = nullptr;
+    bool m_bFollowFrames = false;
+    QRect m_rcLastPlace;  // the report's client area when it was last closed
 };

@@ -1,6 +1,7 @@
 #include "ui/CDocumentListModel.h"
 
 #include "records/CCodePage866.h"
+#include "records/CRecordLayout.h"
 #include "session/CRowTexts.h"
 
 #include <utility>
@@ -53,14 +54,15 @@ QVariant CDocumentListModel::data(const QModelIndex& index, int nRole) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     switch (nRole) {
-    case Qt::DisplayRole: {
-        const auto column = static_cast<EDocumentColumn>(index.column());
-        return QString::fromStdString(Cp866ToUtf8(m_documents.RowText(index.row(), column)));
-    }
+    case Qt::DisplayRole:
+        return CellText(m_documents, index.row(), static_cast<EDocumentColumn>(index.column()));
     case FailedRole:
         return m_documents.IsFailed(index.row());
     case Qt::ToolTipRole:
         return ToolTip(index.row());
+    // A screen reader cannot see the colour that marks a row.
+    case Qt::AccessibleDescriptionRole:
+        return MarkDescription(index.row());
     default:
         return {};
     }
@@ -96,12 +98,30 @@ void CDocumentListModel::SetLoadMessages(const std::vector<CArrangeSession::CLin
     m_pLoadMessages = &messages;
 }
 
-// None for a row that passed its checks, so that no tooltip shows.
-QVariant CDocumentListModel::ToolTip(int nRow) const {
+QString CDocumentListModel::CellText(const CDocumentSet& documents, int nRow, EDocumentColumn column) {
+    if (column == EDocumentColumn::Amount && TrimmedField(documents.Record(nRow), EField::Amount).empty())
+        return {};
+    return QString::fromStdString(Cp866ToUtf8(documents.RowText(nRow, column)));
+}
+
+QString CDocumentListModel::Explanation(int nRow) const {
     if (m_pLoadMessages == nullptr || !m_documents.IsFailed(nRow))
         return {};
-    const std::string strWhy = RowExplanation(m_documents, *m_pLoadMessages, nRow);
-    return strWhy.empty() ? QVariant() : QVariant(QString::fromStdString(strWhy));
+    return QString::fromStdString(RowExplanation(m_documents, *m_pLoadMessages, nRow));
+}
+
+// "отмечен: " and why, the messages on one line; none for a row that is not marked.
+QVariant CDocumentListModel::MarkDescription(int nRow) const {
+    if (!m_documents.IsFailed(nRow))
+        return {};
+    const QString strWhy = Explanation(nRow).simplified();
+    return strWhy.isEmpty() ? QString::fromUtf8("отмечен") : QString::fromUtf8("отмечен: ") + strWhy;
+}
+
+// None for a row that passed its checks, so that no tooltip shows.
+QVariant CDocumentListModel::ToolTip(int nRow) const {
+    const QString strWhy = Explanation(nRow);
+    return strWhy.isEmpty() ? QVariant() : QVariant(strWhy);
 }
 
 void CDocumentListModel::BeginBatch() {

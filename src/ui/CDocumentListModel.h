@@ -39,10 +39,14 @@ public:
                         int nRole = Qt::DisplayRole) const override;
 
     // The header text, alignment and initial width of a column, the width in pixels of the
-    // window as drawn up (CDialogUnits::DesignPixels).
+    // window as drawn up; the list widens a column whose header or widest text needs more.
     static QString HeaderText(EDocumentColumn column);
     static Qt::Alignment HeaderAlignment(EDocumentColumn column);
     static int InitialWidth(EDocumentColumn column);
+
+    // The text of a cell as the list and the register show it: an amount field of nothing but
+    // blanks shows blank, not as the point of an amount.
+    static QString CellText(const CDocumentSet& documents, int nRow, EDocumentColumn column);
 
     // The line number in the loaded file of the record at nRow.
     std::uint32_t LineNumber(int nRow) const { return m_documents.RowNumber(nRow); }
@@ -76,7 +80,10 @@ private:
     void OnRowTextsChanged(int nFirst, int nLast) override;
     void OnActionsChanged(int nActionCount) override;
     void OnSelectRow(int nRow) override;
+    // Why a marked row is marked, on one line each message; empty for any other row.
+    QString Explanation(int nRow) const;
     QVariant ToolTip(int nRow) const;
+    QVariant MarkDescription(int nRow) const;
 
     const CDocumentSet& m_documents;
     CObserveDocuments m_observe;

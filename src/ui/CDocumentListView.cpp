@@ -1,18 +1,25 @@
 #include "ui/CDocumentListView.h"
 
 #include "documents/CDocumentSet.h"
-#include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CRowDelegate.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
-CDocumentListView::CDocumentListView(CDocumentListModel& model, const CDialogUnits& units,
-                                     QWidget* pParent)
+namespace {
+
+// A file holds up to 65,535 records: the "№" and "№ п/п" columns show five digits whole from the
+// start.
+constexpr int kInitialDigits = 5;
+
+}  // namespace
+
+CDocumentListView::CDocumentListView(CDocumentListModel& model, QWidget* pParent)
     : QTableView(pParent), m_model(model), m_pDelegate(new CRowDelegate(this)) {
     setModel(&model);
     setItemDelegate(m_pDelegate);
@@ -34,9 +41,12 @@ CDocumentListView::CDocumentListView(CDocumentListModel& model, const CDialogUni
     pHeader->setHighlightSections(false);
     pHeader->setSectionsMovable(false);
     pHeader->setMinimumSectionSize(0);
+    // The widths as drawn up, widened where this font needs more for the header's text or for
+    // the column's widest text.
     for (int nColumn = 0; nColumn < static_cast<int>(EDocumentColumn::Count); ++nColumn) {
         const auto column = static_cast<EDocumentColumn>(nColumn);
-        pHeader->resizeSection(nColumn, units.DesignPixels(CDocumentListModel::InitialWidth(column)));
+        pHeader->resizeSection(nColumn, std::max({CDocumentListModel::InitialWidth(column),
+                                                  pHeader->sectionSizeHint(nColumn), WidestCell(column)}));
     }
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         m_nWiderLine = 1;
@@ -55,10 +65,34 @@ void CDocumentListView::FitLineNumbers(int nFirst, int nLast) {
     int nDigits = 1;
     for (m_nWiderLine = 10; m_nWiderLine <= nLargest; m_nWiderLine *= 10)
         ++nDigits;
+    FitDigits(nDigits);
+}
+
+int CDocumentListView::WidestCell(EDocumentColumn column) const {
+    switch (column) {
+    case EDocumentColumn::LineNumber:
+    case EDocumentColumn::Position: return m_pDelegate->NumberCellWidth(kInitialDigits);
+    case EDocumentColumn::DocNumber: return m_pDelegate->NumberCellWidth(3);
+    case EDocumentColumn::PayeeBic: return m_pDelegate->NumberCellWidth(9);
+    case EDocumentColumn::PayerAccount: return m_pDelegate->NumberCellWidth(20);
+    case EDocumentColumn::Amount: return m_pDelegate->AmountCellWidth();
+    case EDocumentColumn::Priority: return m_pDelegate->NumberCellWidth(1);
+    case EDocumentColumn::Count: break;
+    }
+    return 0;
+}
+
+void CDocumentListView::FitDigits(int nDigits) {
     constexpr int kLineColumn = static_cast<int>(EDocumentColumn::LineNumber);
     const int nWidth = m_pDelegate->NumberCellWidth(nDigits);
     if (columnWidth(kLineColumn) < nWidth)
         setColumnWidth(kLineColumn, nWidth);
+}
+
+int CDocumentListView::WidthThroughAmount() const {
+    constexpr int kAmount = static_cast<int>(EDocumentColumn::Amount);
+    return horizontalHeader()->sectionPosition(kAmount) + columnWidth(kAmount) + 2 * frameWidth() +
+           verticalScrollBar()->sizeHint().width();
 }
 
 int CDocumentListView::SelectedRow() const {

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "documents/CDocumentSet.h"
+
 #include <QTableView>
 
 #include <cstdint>
 
-class CDialogUnits;
 class CDocumentListModel;
 class CRowDelegate;
 
-// The document list: whole rows, one at a time, painted by CRowDelegate, with the seven columns
-// at their initial widths, resizable with the header. Tab leaves the list for the next control.
+// The document list: whole rows, one at a time, painted by CRowDelegate, with the seven columns at
+// widths that show their headers and five-digit line numbers whole, resizable with the header.
+// Tab leaves the list for the next control.
 // It tells of every key pressed in it and of every double click, wherever in the list it lands.
 class CDocumentListView : public QTableView {
     Q_OBJECT
 public:
-    // The initial widths grow with the window's font as its dialog units do.
-    CDocumentListView(CDocumentListModel& model, const CDialogUnits& units, QWidget* pParent);
+    CDocumentListView(CDocumentListModel& model, QWidget* pParent);
 
     // The row the operator has selected, or -1.
     int SelectedRow() const;
@@ -23,6 +24,9 @@ public:
     int FocusedRow() const;
     // Scrolls row nRow into view and makes it the selected and current row.
     void SelectRow(int nRow);
+    // The width the list needs to show its columns up to the amount whole, beside its vertical
+    // scroll bar.
+    int WidthThroughAmount() const;
 
 signals:
     // A key pressed in the list, before the list itself acts on it; the list ignores Space.
@@ -41,6 +45,10 @@ private:
     // Widens the "№" column, never narrows it, so that it shows the line numbers of rows nFirst to
     // nLast whole; the width follows the number of digits of the largest line number.
     void FitLineNumbers(int nFirst, int nLast);
+    // Widens the "№" column to show every number of nDigits digits whole.
+    void FitDigits(int nDigits);
+    // The width of the widest text column shows, the line numbers and positions of five digits.
+    int WidestCell(EDocumentColumn column) const;
 
     CDocumentListModel& m_model;
     CRowDelegate* m_pDelegate;

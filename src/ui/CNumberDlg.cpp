@@ -3,6 +3,7 @@
 #include "ui/services/IDialogRunner.h"
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CDialogUnits.h"
+#include "ui/CWindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,21 +58,30 @@ CNumberDlg::CNumberDlg(IMessageBoxService& messageBoxes, QWidget* pOwner)
     CreateControls();
 }
 
-std::optional<int> CNumberDlg::AskNumber(IDialogRunner& runner, int nMaxNumber, const QString& strCaption) {
+std::optional<int> CNumberDlg::AskNumber(IDialogRunner& runner, int nMaxNumber, const QString& strCaption,
+                                         const QRect& rcRow) {
     m_nMaxNumber = nMaxNumber;
     setWindowTitle(strCaption);
-    OnInitDialog();
+    FitCaption(strCaption);
+    OnInitDialog(rcRow);
     if (runner.Run(*this) != QDialog::Accepted)
         return std::nullopt;
     return m_nNumber;
 }
 
-// Created in the tab order: edit, "Применить", "Отменить", then the up-down arrows.
+// Created in the tab order: edit, "Применить", "Отменить", then the up-down arrows. They keep
+// their places in the dialog as drawn up, which stands in the middle of a wider dialog.
 void CNumberDlg::CreateControls() {
     const CDialogUnits units(font());
-    setFixedSize(units.Size(99, 62));
+    auto* pBody = new QWidget(this);
+    pBody->setFixedSize(units.Size(99, 62));
+    auto* pLayout = new QHBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->addWidget(pBody, 0, Qt::AlignCenter);
+    m_nDesignedWidth = pBody->width();
+    setFixedSize(pBody->size());
 
-    m_editNumber = new QLineEdit(this);
+    m_editNumber = new QLineEdit(pBody);
     m_editNumber->setObjectName(QStringLiteral("m_editNumber"));
     m_editNumber->setGeometry(units.Rect(29, 23, 28, 14));
     // Digits only, as typed; the checks of OnOK still read whatever the edit holds.
@@ -78,21 +89,22 @@ void CNumberDlg::CreateControls() {
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_editNumber));
     m_editNumber->installEventFilter(this);
 
-    auto* pBtnOK = new QPushButton(QString::fromUtf8("&Применить"), this);
+    auto* pBtnOK = new QPushButton(QString::fromUtf8("&Применить"), pBody);
     pBtnOK->setObjectName(QStringLiteral("m_btnOK"));
     pBtnOK->setGeometry(units.Rect(58, 48, 41, 14));
     pBtnOK->setDefault(true);
-    auto* pBtnCancel = new QPushButton(QString::fromUtf8("&Отменить"), this);
+    auto* pBtnCancel = new QPushButton(QString::fromUtf8("&Отменить"), pBody);
     pBtnCancel->setObjectName(QStringLiteral("m_btnCancel"));
     pBtnCancel->setGeometry(units.Rect(0, 48, 44, 14));
 
-    auto* pQuestion = new QLabel(QString::fromUtf8("Введите номер для этого документа"), this);
+    auto* pQuestion = new QLabel(QString::fromUtf8("Введите номер для этого документа"), pBody);
+    pQuestion->setBuddy(m_editNumber);
     pQuestion->setTextFormat(Qt::PlainText);
     pQuestion->setWordWrap(true);
     pQuestion->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     pQuestion->setGeometry(units.Rect(0, 0, 99, 18));
 
-    m_spinNumber = CreateSpin();
+    m_spinNumber = CreateSpin(pBody);
     m_spinNumber->setGeometry(units.Rect(57, 23, 11, 14));
 
     connect(pBtnOK, &QPushButton::clicked, this, &CNumberDlg::OnOK);
@@ -101,9 +113,10 @@ void CNumberDlg::CreateControls() {
 
 // The up-down control: two arrows that step the number in the edit. It is a tab stop of its own
 // and, like the edit, steps on the Up and Down keys.
-QWidget* CNumberDlg::CreateSpin() {
-    auto* pSpin = new QWidget(this);
+QWidget* CNumberDlg::CreateSpin(QWidget* pParent) {
+    auto* pSpin = new QWidget(pParent);
     pSpin->setObjectName(QStringLiteral("m_spinNumber"));
+    pSpin->setAccessibleName(QString::fromUtf8("Увеличить или уменьшить номер"));
     pSpin->setFocusPolicy(Qt::StrongFocus);
     pSpin->installEventFilter(this);
     auto* pLayout = new QVBoxLayout(pSpin);
@@ -126,11 +139,27 @@ QWidget* CNumberDlg::CreateSpin() {
     return pSpin;
 }
 
-// Each opening: at the top left of the owner's client area, the arrows within 1 and the row count,
-// the edit showing 1 with its text selected.
-void CNumberDlg::OnInitDialog() {
-    if (const QWidget* pOwner = parentWidget())
-        move(ClientOrigin(*pOwner));
+// A title bar holds the caption in the window's font, give or take, beside its icon and buttons.
+void CNumberDlg::FitCaption(const QString& strCaption) {
+    const QFontMetrics metrics(font());
+    const int nTitleBar = metrics.horizontalAdvance(strCaption) * 6 / 5 + 6 * metrics.height();
+    setFixedWidth(std::max(m_nDesignedWidth, nTitleBar));
+}
+
+// Each opening: at the top left of the owner's client area, or below or above rcRow where it would
+// cover it, the arrows within 1 and the row count, the edit showing 1 with its text selected.
+// The dialog's frame is taken to be its owner's.
+void CNumberDlg::OnInitDialog(const QRect& rcRow) {
+    if (const QWidget* pOwner = parentWidget()) {
+        const QMargins frame = CWindowPlacement::FrameMargins(*pOwner);
+        const QSize framed = size().grownBy(frame);
+        QPoint ptAt = ClientOrigin(*pOwner);
+        if (QRect(ptAt, framed).intersects(rcRow)) {
+            const bool bRoomBelow = rcRow.bottom() + framed.height() <= pOwner->screen()->availableGeometry().bottom();
+            ptAt.setY(bRoomBelow ? rcRow.bottom() + 1 : rcRow.top() - framed.height());
+        }
+        move(ptAt);
+    }
     m_nSpinMax = std::clamp(m_nMaxNumber, kMinNumber, kMaxNumber);
     SetSpinPos(kMinNumber);
     m_editNumber->setFocus();

@@ -2,7 +2,6 @@
 
 #include "documents/CDocumentSet.h"
 #include "documents/CDocumentSummary.h"
-#include "records/CCodePage866.h"
 #include "ui/CDocumentListModel.h"
 
 #include <QCoreApplication>
@@ -244,7 +243,7 @@ QStringList RowCells(const CDocumentSet& documents, int nRow) {
     QStringList cells;
     for (const CRegisterColumn& column : kColumns) {
         if (column.m_column)
-            cells << QString::fromStdString(Cp866ToUtf8(documents.RowText(nRow, *column.m_column))).trimmed();
+            cells << CDocumentListModel::CellText(documents, nRow, *column.m_column).trimmed();
         else
             cells << (documents.IsFailed(nRow) ? QString::fromUtf8("отмечен") : QString());
     }

@@ -1,6 +1,7 @@
 #include "ui/CRowDelegate.h"
 
 #include "documents/CDocumentSet.h"
+#include "records/CRecordLayout.h"
 #include "ui/CDocumentListModel.h"
 
 #include <QAbstractItemView>
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kFontCellHeight = 18;
+constexpr std::size_t kAmountFieldDigits = 18;
 constexpr int kPosition = static_cast<int>(EDocumentColumn::Position);
 constexpr int kLastColumn = static_cast<int>(EDocumentColumn::Count) - 1;
 
@@ -41,15 +43,27 @@ int CRowDelegate::RowHeight() const {
     return QFontMetrics(m_font).height() + 1;
 }
 
-int CRowDelegate::NumberCellWidth(int nDigits) const {
+char CRowDelegate::WidestDigit() const {
     const QFontMetrics metrics(m_font);
-    QChar cWidest = QLatin1Char('0');
+    char cWidest = '0';
     for (char c = '1'; c <= '9'; ++c) {
-        if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(cWidest))
-            cWidest = QLatin1Char(c);
+        if (metrics.horizontalAdvance(QLatin1Char(c)) > metrics.horizontalAdvance(QLatin1Char(cWidest)))
+            cWidest = c;
     }
+    return cWidest;
+}
+
+int CRowDelegate::CellWidth(const QString& strText) const {
     // 2 pixels before the text and 3 after it, as paint leaves them.
-    return metrics.horizontalAdvance(QString(nDigits, cWidest)) + 5;
+    return QFontMetrics(m_font).horizontalAdvance(strText) + 5;
+}
+
+int CRowDelegate::NumberCellWidth(int nDigits) const {
+    return CellWidth(QString(nDigits, QLatin1Char(WidestDigit())));
+}
+
+int CRowDelegate::AmountCellWidth() const {
+    return CellWidth(QString::fromStdString(FormatAmount(std::string(kAmountFieldDigits, WidestDigit()))));
 }
 
 void CRowDelegate::paint(QPainter* pPainter, const QStyleOptionViewItem& option,

@@ -26,6 +26,8 @@ public:
     // The width of a column whose cells show every number of nDigits digits whole, within the
     // margins the painting keeps.
     int NumberCellWidth(int nDigits) const;
+    // The same for the widest amount text of an amount field's 18 digits.
+    int AmountCellWidth() const;
 
     void paint(QPainter* pPainter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
@@ -44,6 +46,9 @@ private:
     static QColor TextColour(const CRowState& state, int nColumn);
     static Qt::Alignment DrawnAlignment(int nColumn);
     static void DrawFocusFrame(QPainter* pPainter, const QRect& rcCell, const QModelIndex& index);
+    char WidestDigit() const;
+    // The width of a cell that shows strText whole, within the margins the painting keeps.
+    int CellWidth(const QString& strText) const;
 
     QFont m_font;
 };

@@ -41,12 +41,22 @@ QLineEdit* AddEdit(QWidget* pParent, const char* szName, const QRect& rect) {
     return pEdit;
 }
 
-void AddLabel(QWidget* pParent, const char* szText, const QRect& rect) {
+// A label that names the edit pField, for a screen reader as well.
+void AddLabel(QWidget* pParent, const char* szText, const QRect& rect, QLineEdit* pField) {
     auto* pLabel = new QLabel(QString::fromUtf8(szText), pParent);
     pLabel->setTextFormat(Qt::PlainText);
     pLabel->setWordWrap(true);
     pLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     pLabel->setGeometry(rect);
+    pLabel->setBuddy(pField);
+}
+
+// The four "Найти" read alike on the screen; a screen reader names the file each one finds.
+QPushButton* AddBrowseButton(QWidget* pParent, const char* szName, const char* szText, const QRect& rect,
+                             const char* szSpoken) {
+    QPushButton* pButton = AddButton(pParent, szName, szText, rect);
+    pButton->setAccessibleName(QString::fromUtf8(szSpoken));
+    return pButton;
 }
 
 // Shows a value whole, even one from the file that is longer than the limit (0: none), so that
@@ -89,30 +99,34 @@ void CSettingsDlg::CreateControls() {
     QPushButton* pBtnOK = AddButton(this, "m_btnOK", "Со&хранить", units.Rect(239, 7, 50, 14));
     pBtnOK->setDefault(true);
     QPushButton* pBtnCancel = AddButton(this, "m_btnCancel", "&Отменить", units.Rect(239, 24, 50, 14));
-    AddLabel(this, "Путь к файлам формируемым RS-Bank", units.Rect(131, 4, 104, 17));
     QLineEdit* pPathOut = AddEdit(this, "m_editPathOut", units.Rect(7, 7, 122, 12));
-    AddLabel(this, "Расширение файлов формируемых RS-Bank", units.Rect(29, 25, 152, 8));
+    AddLabel(this, "Путь к файлам формируемым RS-Bank", units.Rect(131, 4, 104, 17), pPathOut);
     QLineEdit* pExtFromRs = AddEdit(this, "m_editExtFromRs", units.Rect(7, 22, 18, 12));
+    AddLabel(this, "Расширение файлов формируемых RS-Bank", units.Rect(29, 25, 152, 8), pExtFromRs);
     QLineEdit* pExtToKonva = AddEdit(this, "m_editExtToKonva", units.Rect(7, 38, 18, 12));
-    AddLabel(this, "Расширение для выходных файлов", units.Rect(29, 40, 151, 8));
+    AddLabel(this, "Расширение для выходных файлов", units.Rect(29, 40, 151, 8), pExtToKonva);
     QLineEdit* pCodVal = AddEdit(this, "m_editPathCodVal", units.Rect(7, 95, 237, 12));
     QLineEdit* pBS20 = AddEdit(this, "m_editPathBS20", units.Rect(7, 118, 237, 12));
-    AddLabel(this, "Файл с кодами валют (CODVAL.NSI)", units.Rect(7, 86, 125, 8));
-    AddLabel(this, "Файл с балансовыми счетами 2-ого порядка (BS20.NSI)", units.Rect(7, 109, 192, 8));
-    QPushButton* pBrowseCodVal = AddButton(this, "m_btnBrowseCodVal", "&Найти", units.Rect(247, 96, 38, 12));
-    QPushButton* pBrowseBS20 = AddButton(this, "m_btnBrowseBS20", "Н&айти", units.Rect(247, 118, 38, 12));
+    AddLabel(this, "Файл с кодами валют (CODVAL.NSI)", units.Rect(7, 86, 125, 8), pCodVal);
+    AddLabel(this, "Файл с балансовыми счетами 2-ого порядка (BS20.NSI)", units.Rect(7, 109, 192, 8), pBS20);
+    QPushButton* pBrowseCodVal = AddBrowseButton(this, "m_btnBrowseCodVal", "&Найти", units.Rect(247, 96, 38, 12),
+                                                 "Найти файл валют");
+    QPushButton* pBrowseBS20 = AddBrowseButton(this, "m_btnBrowseBS20", "Н&айти", units.Rect(247, 118, 38, 12),
+                                               "Найти файл балансовых счетов");
     QLineEdit* pSendUser = AddEdit(this, "m_editSendUser", units.Rect(7, 54, 29, 12));
     AddLabel(this, "Имя компьютера, которому будет послано сообщение о сформированном рейсе.",
-             units.Rect(41, 52, 215, 16));
+             units.Rect(41, 52, 215, 16), pSendUser);
     m_checkMessagesList = new QCheckBox(QString::fromUtf8("Показывать ошибки &списком"), this);
     m_checkMessagesList->setObjectName(QStringLiteral("m_checkMessagesList"));
     m_checkMessagesList->setGeometry(units.Rect(7, 71, 200, 10));
     QLineEdit* pZAKS = AddEdit(this, "m_editPathZAKS", units.Rect(7, 142, 237, 12));
-    AddLabel(this, "Файл с закрытыми счетами (ZAKS20.NSI)", units.Rect(7, 133, 144, 8));
-    QPushButton* pBrowseZAKS = AddButton(this, "m_btnBrowseZAKS", "На&йти", units.Rect(247, 142, 38, 12));
+    AddLabel(this, "Файл с закрытыми счетами (ZAKS20.NSI)", units.Rect(7, 133, 144, 8), pZAKS);
+    QPushButton* pBrowseZAKS = AddBrowseButton(this, "m_btnBrowseZAKS", "На&йти", units.Rect(247, 142, 38, 12),
+                                               "Найти файл закрытых счетов");
     QLineEdit* pBIK = AddEdit(this, "m_editPathBIK", units.Rect(7, 166, 237, 12));
-    AddLabel(this, "Файл с БИКами (BIC20.NSI)", units.Rect(7, 156, 96, 8));
-    QPushButton* pBrowseBIK = AddButton(this, "m_btnBrowseBIK", "Най&ти", units.Rect(247, 166, 38, 12));
+    AddLabel(this, "Файл с БИКами (BIC20.NSI)", units.Rect(7, 156, 96, 8), pBIK);
+    QPushButton* pBrowseBIK = AddBrowseButton(this, "m_btnBrowseBIK", "Най&ти", units.Rect(247, 166, 38, 12),
+                                              "Найти файл БИКов");
 
     m_fields = {{{pExtToKonva, &kKeyExtToKonva, kExtensionLimit},
                  {pExtFromRs, &kKeyExtFromRs, kExtensionLimit},

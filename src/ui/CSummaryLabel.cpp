@@ -9,6 +9,8 @@ CSummaryLabel::CSummaryLabel(const CDocumentSet& documents, const QAbstractItemM
     : QLabel(pParent), m_documents(documents) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A long line is cut, never widens the window: its smallest width does not depend on the file.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(&model, &QAbstractItemModel::modelReset, this, &CSummaryLabel::ScheduleRefresh);
     connect(&model, &QAbstractItemModel::rowsInserted, this, &CSummaryLabel::ScheduleRefresh);
     connect(&model, &QAbstractItemModel::rowsRemoved, this, &CSummaryLabel::ScheduleRefresh);
@@ -18,6 +20,7 @@ CSummaryLabel::CSummaryLabel(const CDocumentSet& documents, const QAbstractItemM
 void CSummaryLabel::Refresh() {
     m_bRefreshPending = false;
     setText(QString::fromStdString(DocumentSummary(m_documents)));
+    setToolTip(text());
 }
 
 void CSummaryLabel::ScheduleRefresh() {

@@ -61,3 +61,10 @@ void CWindowPlacement::Store(const QWidget& window, const QHeaderView& header, I
         widths << QString::number(header.sectionSize(nColumn));
     profile.WriteString(kSection, kColumnWidths, widths.join(QLatin1Char(' ')).toStdString());
 }
+
+QMargins CWindowPlacement::FrameMargins(const QWidget& window) {
+    const QRect rcFrame = window.frameGeometry();
+    const QRect rcInside = window.geometry();
+    return {rcInside.left() - rcFrame.left(), rcInside.top() - rcFrame.top(), rcFrame.right() - rcInside.right(),
+            rcFrame.bottom() - rcInside.bottom()};
+}

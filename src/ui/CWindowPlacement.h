@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMargins>
+
 class IProfileStore;
 class QHeaderView;
 class QWidget;
@@ -13,4 +15,7 @@ public:
     // when there are as many as the list has. Anything else keeps the window as it is.
     static void Restore(QWidget& window, QHeaderView& header, const IProfileStore& profile);
     static void Store(const QWidget& window, const QHeaderView& header, IProfileStore& profile);
+    // The window system's frame around a window: its borders and title bar; none before the
+    // window system has framed the window.
+    static QMargins FrameMargins(const QWidget& window);
 };

@@ -145,8 +145,9 @@ void CArrangeAppTest::speaksRussianUnderItsProfileKey() {
 }
 
 // A start-up directory without "Dolmant.ini": one question naming the folder and the file comes
-// first; "Нет" leaves at once and writes nothing, "Да" opens the settings dialog, and the
-// warnings about the directories follow it.
+// first; "Нет" leaves at once and writes nothing, "Да" opens the settings dialog. "Сохранить"
+// there writes the settings and the warnings about the directories follow; "Отменить" leaves as
+// "Нет" does.
 void CArrangeAppTest::firstStartAsksBeforeAnythingElse_data() {
     QTest::addColumn<bool>("bOpenSettings");
     QTest::addColumn<QString>("strSettingsButton");  // clicked in the settings dialog
@@ -155,7 +156,7 @@ void CArrangeAppTest::firstStartAsksBeforeAnythingElse_data() {
     QTest::newRow("Нет: leaves, nothing written") << false << QString() << false;
     QTest::newRow("Да, Сохранить: settings written, then the warnings")
         << true << QString::fromUtf8("Сохранить") << true;
-    QTest::newRow("Да, Отменить: the warnings follow") << true << QString::fromUtf8("Отменить") << false;
+    QTest::newRow("Да, Отменить: leaves, nothing written") << true << QString::fromUtf8("Отменить") << false;
 }
 
 void CArrangeAppTest::firstStartAsksBeforeAnythingElse() {
@@ -181,6 +182,8 @@ void CArrangeAppTest::firstStartAsksBeforeAnythingElse() {
     });
     CArrangeApp app(services.Services());
     QCOMPARE(app.InitInstance(), 0);
+    // Where no window opened, the look for one is still due: it goes now, while what it fills lives.
+    QCoreApplication::processEvents();
 
     const QStringList& events = services.m_transcript.Events();
     QVERIFY2(!events.isEmpty(), "no question asked");
@@ -191,14 +194,15 @@ void CArrangeAppTest::firstStartAsksBeforeAnythingElse() {
              qPrintable(strQuestion));
     QVERIFY2(strQuestion.contains(QLatin1Char('\n') + strFolder + QLatin1Char('\n')), qPrintable(strQuestion));
     QVERIFY2(strQuestion.contains(QStringLiteral("Dolmant.ini")), qPrintable(strQuestion));
-    if (!bOpenSettings) {
-        QCOMPARE(events.size(), 1);
+    if (bOpenSettings)
+        QCOMPARE(events.value(1), QString::fromUtf8("dialog Настройки"));
+    if (!bSettingsWritten) {
+        QCOMPARE(events.size(), bOpenSettings ? 2 : 1);
         QVERIFY(!bWindowOpened);
         QCOMPARE(QDir(workspace.StartDir()).entryList(QDir::Files), QStringList());
         return;
     }
     QVERIFY(events.size() > 3);
-    QCOMPARE(events.at(1), QString::fromUtf8("dialog Настройки"));
     QVERIFY2(events.at(2).startsWith(QString::fromUtf8("box Не указан путь у файлу | warning | ok | ")),
              qPrintable(events.at(2)));
     QVERIFY(bWindowOpened);

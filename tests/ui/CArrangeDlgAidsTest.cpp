@@ -157,11 +157,11 @@ void CArrangeDlgAidsTest::explainRowWithF2AndContextMenu() {
     QCOMPARE(window.List()->contextMenuPolicy(), Qt::ActionsContextMenu);
 
     window.ClickRow(2);
-    QTest::keyClick(window.List(), Qt::Key_F2);
+    QVERIFY(window.PressInList(Qt::Key_F2));
     window.ClickRow(1);
     pExplain->trigger();
     window.ClickRow(0);
-    QTest::keyClick(window.List(), Qt::Key_F2);
+    QVERIFY(window.PressInList(Qt::Key_F2));
 
     QCOMPARE(window.m_services.m_transcript.Events(),
              (QStringList{Box("Почему строка отмечена?", "warning",
@@ -197,7 +197,7 @@ void CArrangeDlgAidsTest::explainSuggestsNoKeyForALetter() {
     QVERIFY(window.Documents().IsFailed(0));
     window.m_services.m_transcript.Clear();
     window.ClickRow(0);
-    QTest::keyClick(window.List(), Qt::Key_F2);
+    QVERIFY(window.PressInList(Qt::Key_F2));
     const QStringList events = window.m_services.m_transcript.Events();
     QCOMPARE(events.size(), 1);
     QVERIFY2(events[0].endsWith(QLatin1Char('\n') + strHint), qPrintable(events[0]));
@@ -454,11 +454,11 @@ void CArrangeDlgAidsTest::findWithCtrlFAndF3() {
     QCOMPARE(window.Action("m_actFindNext")->shortcut(), QKeySequence(Qt::Key_F3));
 
     window.m_services.m_dialogs.Then(FindText(QStringLiteral("044525002")));  // rows 2 and 12
-    QTest::keyClick(window.List(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(window.PressInList(Qt::Key_F, Qt::ControlModifier));
     QCOMPARE(window.m_pDlg->GetCurrentRow(), 1);
-    QTest::keyClick(window.List(), Qt::Key_F3);
+    QVERIFY(window.PressInList(Qt::Key_F3));
     QCOMPARE(window.m_pDlg->GetCurrentRow(), 11);
-    QTest::keyClick(window.List(), Qt::Key_F3);
+    QVERIFY(window.PressInList(Qt::Key_F3));
     QCOMPARE(window.m_pDlg->GetCurrentRow(), 1);
 
     window.m_services.m_dialogs.Then(FindText(QStringLiteral("109")));  // a document number
@@ -475,7 +475,7 @@ void CArrangeDlgAidsTest::findWithCtrlFAndF3() {
                           QString::fromUtf8("dialog Найти"), Box("arrange", "information", "Не найдено"),
                           QString::fromUtf8("dialog Найти")}));
     // The last text accepted is the one F3 looks for, and the one the dialog offers next.
-    QTest::keyClick(window.List(), Qt::Key_F3);
+    QVERIFY(window.PressInList(Qt::Key_F3));
     QCOMPARE(window.m_services.m_transcript.Events().constLast(), Box("arrange", "information", "Не найдено"));
 }
 

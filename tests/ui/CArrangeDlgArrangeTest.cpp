@@ -87,25 +87,39 @@ private slots:
 };
 
 // The dialog opens under the window's menu bar at its left edge, with 1 selected and the arrows
-// running from 1 to the row count: down from 1 wraps to 7.
+// running from 1 to the row count: down from 1 wraps to 7. Where it would cover the row it moves,
+// the first row, it opens just below that row instead.
 void CArrangeDlgArrangeTest::numberDialogForTheWindowsRows() {
     CWindowFixture window;
     window.StartWith(QStringLiteral("0412.out"), NumberedFile(7));
     QString strSeen;
-    QPoint ptAt;
-    window.m_services.m_dialogs.Then([&](QDialog& dlg) {
+    QRect rcDialog;
+    const auto look = [&](QDialog& dlg) {
         QLineEdit* pEdit = dlg.findChild<QLineEdit*>(QStringLiteral("m_editNumber"));
         strSeen = pEdit->selectedText();
         QTest::keyClick(pEdit, Qt::Key_Down);
         strSeen += QLatin1Char(' ') + pEdit->text();
-        ptAt = dlg.pos();
+        rcDialog = dlg.frameGeometry();
         QTest::keyClick(&dlg, Qt::Key_Escape);
-    });
+    };
+    const auto rowOnScreen = [&window](int nRow) {
+        const QRect rcCell = window.List()->visualRect(window.List()->model()->index(nRow, 0));
+        return QRect(window.List()->viewport()->mapToGlobal(QPoint(0, rcCell.top())),
+                     QSize(window.List()->viewport()->width(), rcCell.height()));
+    };
+    window.ClickRow(6);
+    window.m_services.m_dialogs.Then(look);
     QTest::keyClick(window.List(), Qt::Key_Space);
-
     QCOMPARE(strSeen, QStringLiteral("1 7"));
     const QWidget* pMenuBar = window.m_pDlg->findChild<QMenuBar*>();
-    QCOMPARE(ptAt, window.m_pDlg->mapToGlobal(QPoint(0, pMenuBar->height())));
+    QCOMPARE(rcDialog.topLeft(), window.m_pDlg->mapToGlobal(QPoint(0, pMenuBar->height())));
+    QVERIFY(!rcDialog.intersects(rowOnScreen(6)));
+
+    window.ClickRow(0);
+    window.m_services.m_dialogs.Then(look);
+    QTest::keyClick(window.List(), Qt::Key_Space);
+    QCOMPARE(rcDialog.top(), rowOnScreen(0).bottom() + 1);
+    QCOMPARE(rcDialog.left(), window.m_pDlg->mapToGlobal(QPoint(0, 0)).x());
     QCOMPARE(window.Log(), QString());
 }
 

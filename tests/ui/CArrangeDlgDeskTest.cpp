@@ -74,11 +74,21 @@ private slots:
 };
 
 // 800 x 600 less a window frame of a few pixels a side and a title bar of 40 still holds the
-// whole window at its minimum size, every button reachable.
+// whole window at its minimum size, every button reachable; the minimum is the same whatever file
+// is loaded, a short summary line or a long one.
 void CArrangeDlgDeskTest::fitsAnEightHundredBySixHundredScreen() {
+    CWindowFixture marked;
+    std::string strMarked;
+    for (int i = 0; i < 12; ++i)
+        strMarked += MakeRecord({{EField::DocNumber, "1"}, {EField::Amount, "00000000000000012x"}}, 200);
+    marked.StartWith(QStringLiteral("0412.out"), strMarked);
+    QCoreApplication::processEvents();
     CWindowFixture window;
     window.StartWith(QStringLiteral("0412.out"), ThreeRecords());
+    QCoreApplication::processEvents();
     const QSize minimum = window.m_pDlg->minimumSize();
+    QCOMPARE(marked.m_pDlg->minimumSize(), minimum);
+    QVERIFY2(minimum.width() <= 780, qPrintable(QString::number(minimum.width())));
     QVERIFY2(minimum.width() + 2 * 8 <= 800 && minimum.height() + 40 + 8 <= 600,
              qPrintable(QStringLiteral("%1x%2").arg(minimum.width()).arg(minimum.height())));
     QVERIFY(window.m_pDlg->maximumSize().width() > 1920);
@@ -188,7 +198,7 @@ void CArrangeDlgDeskTest::f10OpensTheMenuBar() {
     ActivateWindow(window);
     auto* pMenuBar = window.m_pDlg->findChild<QMenuBar*>();
     QCOMPARE(pMenuBar->activeAction(), nullptr);
-    QTest::keyClick(window.List(), Qt::Key_F10);
+    QVERIFY(window.PressInList(Qt::Key_F10));
     QVERIFY(pMenuBar->activeAction() != nullptr);
     QCOMPARE(pMenuBar->activeAction()->text(), QString::fromUtf8("&Файл"));
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
@@ -202,10 +212,10 @@ void CArrangeDlgDeskTest::deleteKeyDeletesTheRow() {
     window.ClickRow(1);
     window.m_services.m_transcript.Clear();
     window.m_services.m_messageBoxes.Answer(EMessageAnswer::No);
-    QTest::keyClick(window.List(), Qt::Key_Delete);
+    QVERIFY(window.PressInList(Qt::Key_Delete));
     QCOMPARE(Order(window), QStringLiteral("1 *2 3"));
     window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
-    QTest::keyClick(window.List(), Qt::Key_Delete);
+    QVERIFY(window.PressInList(Qt::Key_Delete));
     QCOMPARE(Order(window), QStringLiteral("1 *3"));
     QCOMPARE(window.m_services.m_transcript.Events().size(), 2);
     QVERIFY(window.m_services.m_transcript.Events()[0].startsWith(QString::fromUtf8("box Удаление | question")));
@@ -216,10 +226,10 @@ void CArrangeDlgDeskTest::shortcutsOfReportAndRegister() {
     window.StartWith(QStringLiteral("0412.out"), ThreeRecords());
     ActivateWindow(window);
     window.m_services.m_transcript.Clear();
-    QTest::keyClick(window.List(), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(window.PressInList(Qt::Key_L, Qt::ControlModifier));
     QVERIFY(window.m_pDlg->findChild<CCheckReportDlg*>()->isVisible());
     ActivateWindow(window);
-    QTest::keyClick(window.List(), Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(window.PressInList(Qt::Key_P, Qt::ControlModifier));
     // The print dialog, left unscripted, is cancelled.
     QCOMPARE(window.m_services.m_transcript.Events().size(), 2);
     QVERIFY(window.m_services.m_transcript.Events()[0].startsWith(QStringLiteral("dialog ")));

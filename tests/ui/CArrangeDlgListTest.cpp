@@ -1,7 +1,6 @@
 // The document list as the operator sees it: the check messages of a load over their own rows, the
 // keys that go to the first and the last row, and a "№" column wide enough for every line number.
 #include "CWindowFixture.h"
-#include "ui/CDialogUnits.h"
 #include "ui/CRowDelegate.h"
 
 #include <QFontMetrics>
@@ -86,30 +85,27 @@ void CArrangeDlgListTest::homeAndEndGoToFirstAndLastRow() {
     QCOMPARE(window.List()->currentIndex().row(), 0);
 }
 
-// The column keeps its width as drawn up while the numbers fit, grows for five digits, and keeps
-// what it has for a shorter file after that.
+// The column shows every line number of five digits whole from the start, as far as a file's
+// 65,535 records go, and keeps its width through the loads, a long file's and a short one's.
 void CArrangeDlgListTest::lineNumberColumnFitsTheLargestLine() {
     CWindowFixture window;
     window.StartWith(QStringLiteral("short.out"), FileOf(12));
-    const CDialogUnits units(window.m_pDlg->font());
-    QCOMPARE(LineColumnWidth(window), units.DesignPixels(30));
-
-    window.m_workspace.Write(QStringLiteral("pay/long.out"), FileOf(10000));
-    window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "long.out");
-    window.Button("m_btnLoadNewFile")->click();
-    QCOMPARE(window.List()->model()->rowCount(), 10000);
+    const int nWidth = LineColumnWidth(window);
     const auto* pDelegate = qobject_cast<const CRowDelegate*>(window.List()->itemDelegate());
     QVERIFY(pDelegate);
     // The cell's text runs from 2 pixels after its left edge to 3 pixels before its right edge.
     const QFontMetrics metrics(pDelegate->Font());
-    for (const char* szLine : {"10000", "9999", "8888"})
-        QVERIFY2(metrics.horizontalAdvance(QLatin1String(szLine)) + 5 <= LineColumnWidth(window), szLine);
-    QVERIFY(LineColumnWidth(window) > units.DesignPixels(30));
+    for (const char* szLine : {"65535", "10000", "88888", "99999"})
+        QVERIFY2(metrics.horizontalAdvance(QLatin1String(szLine)) + 5 <= nWidth, szLine);
 
-    const int nWide = LineColumnWidth(window);
-    window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "short.out");
-    window.Button("m_btnLoadNewFile")->click();
-    QCOMPARE(LineColumnWidth(window), nWide);
+    for (const char* szFile : {"long.out", "short.out"}) {
+        if (QLatin1String(szFile) == QLatin1String("long.out"))
+            window.m_workspace.Write(QStringLiteral("pay/long.out"), FileOf(10000));
+        window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + szFile);
+        window.Button("m_btnLoadNewFile")->click();
+        QCOMPARE(LineColumnWidth(window), nWidth);
+    }
+    QCOMPARE(window.List()->model()->rowCount(), 12);
 }
 
 // The configured extension goes to the file dialog for a typed name without one; the settings

@@ -22,8 +22,9 @@ std::string AmountsFile() {
     return strFile;
 }
 
+// An amount right-aligned in 24 characters, and the line end of text on this system.
 QByteArray ClipboardLine(const char* szAmount) {
-    return QByteArray(szAmount).rightJustified(24, ' ') + '\r';
+    return QByteArray(szAmount).rightJustified(24, ' ') + '\n';
 }
 
 QByteArray ClipboardBytes(const CWindowFixture& window) {

@@ -87,6 +87,7 @@ private slots:
     void initTestCase() { QCoreApplication::setApplicationName(QStringLiteral("arrange")); }
 
     void pdfHoldsEveryDocumentInCurrentOrderAndTheTotal();
+    void blankAmountIsBlankInTheRegister();
     void printDialogPrintsTheRegister();
     void cancelledWritesNothing_data();
     void cancelledWritesNothing();
@@ -97,6 +98,30 @@ private slots:
     void printerThatCannotStartIsReported();
     void withoutPaymentFileNothingToPrint();
 };
+
+// A blank amount field is blank in the register as in the list, not the point of an amount; a
+// zero amount is a number.
+void CArrangeDlgRegisterTest::blankAmountIsBlankInTheRegister() {
+    CWindowFixture window;
+    StartOn(window, MakeRecord({{EField::DocNumber, "101"}, {EField::PayerAccount, "40702810000000000001"},
+                                {EField::PayeeBic, "044525101"}}) +
+                        MakeRecord({{EField::DocNumber, "102"}, {EField::PayerAccount, "40702810000000000002"},
+                                    {EField::PayeeBic, "044525102"}, {EField::Amount, "000000000000000000"}}));
+    const QString strPdf = window.m_workspace.StartDir() + QStringLiteral("register.pdf");
+    window.m_services.m_fileChooser.Choose(strPdf);
+    window.Action("m_actRegisterPdf")->trigger();
+    QStringList rows;
+    for (const QString& strLine : PdfText(strPdf).split(QLatin1Char('\n'))) {
+        if (strLine.contains(QStringLiteral("4070281000000000000")))
+            rows << strLine.simplified();
+    }
+    QCOMPARE(rows, (QStringList{QStringLiteral("1 101 40702810000000000001 044525101"),
+                                QStringLiteral("2 102 40702810000000000002 044525102 0.00")}));
+    QStringList listRows = ListRows(window);
+    for (QString& strRow : listRows)
+        strRow = strRow.trimmed();
+    QCOMPARE(listRows, rows);
+}
 
 // One deletion and one move before the register; it shows the list as it then stands.
 void CArrangeDlgRegisterTest::pdfHoldsEveryDocumentInCurrentOrderAndTheTotal() {

@@ -2,14 +2,15 @@
 #include "support/CFileDay.h"
 #include "documents/CDocumentSet.h"
 #include "ui/CArrangeDlg.h"
-#include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
+#include "ui/CRowDelegate.h"
 
 #include <QAction>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QtTest>
 
@@ -656,7 +657,7 @@ void CArrangeDlgTest::menuItems() {
     QCOMPARE(menu, (QStringList{
                        QString::fromUtf8("&Файл: &Загрузить новый файл, &Реестр в файл PDF..., &Печать реестра..., "
                                          "Выйти и &сохранить, &Выйти без изменений"),
-                       QString::fromUtf8("&Настройки"),
+                       QString::fromUtf8("Н&астройки"),
                        QString::fromUtf8("&Правка: &Копировать, &Отменить, &Расставить, Установить &текущую дату, "
                                          "&Удалить строку, , &Найти..., Найти &далее, Протокол &проверки")}));
     // No two items of one menu, nor two items of the bar, share a mnemonic.
@@ -706,30 +707,41 @@ void CArrangeDlgTest::listColumns() {
     QCOMPARE(pList->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(pList->selectionBehavior(), QAbstractItemView::SelectRows);
 
-    // The widths are those of the window as drawn up, grown with the window's font.
-    const CDialogUnits units(window.m_pDlg->font());
     QStringList columns;
     const QAbstractItemModel* pModel = pList->model();
+    const QHeaderView* pHeader = pList->horizontalHeader();
     for (int nColumn = 0; nColumn < pModel->columnCount(); ++nColumn) {
         const auto nAlign = pModel->headerData(nColumn, Qt::Horizontal, Qt::TextAlignmentRole)
                                 .value<Qt::Alignment>() & Qt::AlignHorizontal_Mask;
         const char* szAlign = nAlign == Qt::AlignLeft ? "left" : nAlign == Qt::AlignRight ? "right" : "centre";
-        const bool bResizable =
-            pList->horizontalHeader()->sectionResizeMode(nColumn) == QHeaderView::Interactive;
-        columns << QStringLiteral("%1 %2 %3 %4")
-                       .arg(pModel->headerData(nColumn, Qt::Horizontal).toString(), QLatin1String(szAlign))
-                       .arg(pList->horizontalHeader()->sectionSize(nColumn))
-                       .arg(bResizable ? "resizable" : "fixed");
+        const bool bResizable = pHeader->sectionResizeMode(nColumn) == QHeaderView::Interactive;
+        columns << QStringLiteral("%1 %2 %3")
+                       .arg(pModel->headerData(nColumn, Qt::Horizontal).toString(), QLatin1String(szAlign),
+                            QLatin1String(bResizable ? "resizable" : "fixed"));
     }
-    auto column = [&units](const char* szHeader, const char* szAlign, int nWidth) {
-        return QString::fromUtf8("%1 %2 %3 resizable").arg(QString::fromUtf8(szHeader), QLatin1String(szAlign))
-            .arg(units.DesignPixels(nWidth));
-    };
-    QCOMPARE(columns, (QStringList{column("№", "left", 30), column("Номер документа", "centre", 55),
-                                   column("БИК получателя", "centre", 80),
-                                   column("Л/С плательщика", "centre", 165), column("Сумма", "right", 200),
-                                   column("Очередность платежа", "centre", 30),
-                                   column("№ п/п", "centre", 32)}));
+    QCOMPARE(columns, (QStringList{QString::fromUtf8("№ left resizable"),
+                                   QString::fromUtf8("Номер документа centre resizable"),
+                                   QString::fromUtf8("БИК получателя centre resizable"),
+                                   QString::fromUtf8("Л/С плательщика centre resizable"),
+                                   QString::fromUtf8("Сумма right resizable"),
+                                   QString::fromUtf8("Очередность платежа centre resizable"),
+                                   QString::fromUtf8("№ п/п centre resizable")}));
+
+    // The widths are at least those of the window as drawn up, and wide enough for each header's
+    // whole text.
+    const int nMargin = pHeader->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, pHeader);
+    const int designed[] = {30, 55, 80, 165, 200, 30, 32};
+    for (int nColumn = 0; nColumn < pModel->columnCount(); ++nColumn) {
+        const QString strHeader = pModel->headerData(nColumn, Qt::Horizontal).toString();
+        const int nWidth = pHeader->sectionSize(nColumn);
+        QVERIFY2(nWidth >= designed[nColumn], qPrintable(strHeader));
+        QVERIFY2(nWidth >= pHeader->fontMetrics().horizontalAdvance(strHeader) + 2 * nMargin,
+                 qPrintable(QStringLiteral("%1: %2").arg(strHeader).arg(nWidth)));
+    }
+    // Five-digit line numbers, up to the 65,535th record, show whole before anything is loaded,
+    // within the 2 and 3 pixels the row painting keeps free at the cell's edges.
+    const auto* pDelegate = static_cast<const CRowDelegate*>(pList->itemDelegate());
+    QVERIFY(pList->columnWidth(0) >= QFontMetrics(pDelegate->Font()).horizontalAdvance(QStringLiteral("65535")) + 5);
 }
 
 QTEST_MAIN(CArrangeDlgTest)

@@ -1,6 +1,5 @@
 #include "documents/CDocumentSet.h"
 #include "support/CDocumentSetRecords.h"
-#include "ui/CDialogUnits.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"
 #include "ui/CRowDelegate.h"
@@ -234,7 +233,7 @@ void CRowDelegateTest::viewFollowsColumnWidths() {
     CDocumentSet documents;
     LoadRecords(documents, {std::string(212, ' ') + "\r\n"});
     CDocumentListModel model(documents, ObserveThrough(documents));
-    CDocumentListView view(model, CDialogUnits(QFont()), nullptr);
+    CDocumentListView view(model, nullptr);
     view.resize(1200, 200);
     view.show();
     QHeaderView* pHeader = view.horizontalHeader();

@@ -101,6 +101,15 @@ struct CWindowFixture {
             .arg(int(Button("m_btnUndo")->isEnabled()));
     }
 
+    // A key for the list once the window is active, as a shortcut reaches only the active window;
+    // false when the window did not become active within the bound.
+    bool PressInList(Qt::Key nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        if (!QTest::qWaitForWindowActive(m_pDlg.get()))
+            return false;
+        QTest::keyClick(List(), nKey, modifiers);
+        return true;
+    }
+
     void ClickRow(int nRow) const {
         const QRect rc = List()->visualRect(List()->model()->index(nRow, 1));
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, rc.center());

@@ -91,6 +91,12 @@ focus() {
   xdotool windowfocus --sync "$1"
 }
 
+# The Russian letters of the mnemonics live in a second group of the keyboard map. Without it
+# xdotool maps each one to a spare key for the moment of the key press and back, and a program slow
+# to read the changed map under load reads the key press with the map already restored: the key
+# is lost.
+setxkbmap -layout us,ru || fail "cannot load the keyboard map us,ru"
+
 # The settings the program writes stay inside the workspace, and so does its per-user profile.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
 "$make_workspace" "$work/ws" --records 6 --bic 20 --closed 20 --balance 20 --currency 10

@@ -5,6 +5,7 @@
 #include "ui/services/CQtMessageBoxService.h"
 #include "ui/services/CQtNotificationLauncher.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -157,8 +158,12 @@ void CQtServicesTest::messageBoxDefaultButton() {
     QFETCH(QStringList, buttonTexts);
     QFETCH(int, nAnswer);
     QString strSeen;
+    QStringList spokenNames;
     WhenModalOpen<QMessageBox>([&](QMessageBox& box) {
         strSeen = ButtonTexts(box).join(',') + " | " + (box.defaultButton() ? box.defaultButton()->text() : QString());
+        // A screen reader reads each button by its text.
+        for (QAbstractButton* pButton : box.buttons())
+            spokenNames << QAccessible::queryAccessibleInterface(pButton)->text(QAccessible::Name);
         if (strClick.isEmpty())
             QTest::keyClick(&box, Qt::Key_Return);
         else
@@ -168,6 +173,10 @@ void CQtServicesTest::messageBoxDefaultButton() {
     const EMessageAnswer nGot = service.Show(
         nullptr, CMessage{"Текст", "", EMessageIcon::Question, static_cast<EMessageButtons>(nButtons)});
     QCOMPARE(strSeen, buttonTexts.join(',') + " | " + strDefault);
+    spokenNames.sort();
+    buttonTexts.replaceInStrings(QStringLiteral("&"), QString());
+    buttonTexts.sort();
+    QCOMPARE(spokenNames, buttonTexts);
     QCOMPARE(int(nGot), nAnswer);
 }
 
