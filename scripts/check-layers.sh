@@ -39,13 +39,14 @@ standard='algorithm any array atomic bit bitset cassert cctype charconv cmath co
   iostream iterator limits list map memory mutex new numeric optional ostream queue random ranges
   set span sstream stdexcept string string_view system_error thread tuple type_traits typeinfo
   unordered_map unordered_set utility variant vector'
-# What a folder may include beyond them.
+# What a folder may include beyond them (<chrono> for calendar arithmetic: reading a clock is
+# platform/'s, and the symbols check below catches it).
 declare -A extra=(
   [src/reference]="absl/*"
   [src/records]="cstdio filesystem openssl/evp.h"
-  [src/session]="cstdio cstdlib"
+  [src/session]="cstdio cstdlib chrono"
   [src/ui/services]="Q*"
-  [src/ui]="Q* climits"
+  [src/ui]="Q* climits chrono"
   [src/app]="Q* cstdio"
   [tools/common]="cstdio"
   [tools/arrange-check]="cstdio cstdlib nlohmann/json.hpp"
@@ -129,9 +130,9 @@ check_symbols() {  # the objects list
       fail "$folder calls the system itself ($symbol) in $object; such calls belong in platform/"
     done < <(awk 'NR == FNR { c[$1]; next } ($2 in c)' "$c_functions" - <<< "$undefined")
     while read -r object symbol; do
-      fail "$folder works on files itself ($symbol) in $object; such calls belong in platform/"
+      fail "$folder works on files or clocks itself ($symbol) in $object; such calls belong in platform/"
     done < <(c++filt <<< "$undefined" |
-             grep -E '^[^ ]+ std::(filesystem::|__cxx11::basic_[io]?fstream|basic_[io]?fstream|basic_filebuf|__basic_file)' |
+             grep -E '^[^ ]+ std::(filesystem::|__cxx11::basic_[io]?fstream|basic_[io]?fstream|basic_filebuf|__basic_file|chrono::(_V2::)?(system|steady)_clock::now)' |
              grep -vE '^[^ ]+ std::filesystem::(__cxx11::)?(path|filesystem_error)\b' || true)
   done < "$objects"
 }
