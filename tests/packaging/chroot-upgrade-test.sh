@@ -144,6 +144,6 @@ if grep -i arrange <<<"$new_files"; then
   fail "files named after the package are left after the purge"
 fi
 echo "files in the root after the purge that were not there before the install: $(grep -c . <<<"$new_files" || true)"
-sed 's/^/  /' <<<"$new_files"
+grep . <<<"$new_files" | sed 's/^/  /' || true
 [ "$(workspace_state)" = "$before_workspace" ] || fail "the purge changed the start-up folder or the profile"
 echo "PASS: installed 1.0-$revision, upgraded to 1.0-$next through the signed repository, purged; the start-up folder untouched"
