@@ -15,13 +15,12 @@ void CArrangeDlg::OnSetCurrentDate() {
     if (m_services.m_messageBoxes.Show(this, question) != EMessageAnswer::Yes)
         return;
     const QString strDate = m_services.m_clock.Today().toString(QStringLiteral("ddMMyyyy"));
-    m_session.SetEntryDate(strDate.toStdString());
-    m_bDateChanged = true;
+    m_arrangement.SetEntryDate(strDate.toStdString());
 }
 
 // An empty list leaves the clipboard with what it held.
 void CArrangeDlg::OnCopyToClipboard() {
-    const CDocumentSet& documents = m_session.Documents();
+    const CDocumentSet& documents = m_arrangement.Documents();
     if (documents.RowCount() == 0)
         return;
     m_services.m_clipboard.SetText(QString::fromStdString(Cp866ToUtf8(documents.ClipboardText())));

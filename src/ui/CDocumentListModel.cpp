@@ -92,15 +92,15 @@ int CDocumentListModel::InitialWidth(EDocumentColumn column) {
     return Info(column).m_nWidth;
 }
 
-void CDocumentListModel::SetLoadMessages(const std::vector<CArrangeSession::CLineMessage>& messages) {
-    m_pLoadMessages = &messages;
+void CDocumentListModel::SetLoadFindings(const std::vector<CLineFinding>& findings) {
+    m_pLoadFindings = &findings;
 }
 
 // None for a row that passed its checks, so that no tooltip shows.
 QVariant CDocumentListModel::ToolTip(int nRow) const {
-    if (m_pLoadMessages == nullptr || !m_documents.IsFailed(nRow))
+    if (m_pLoadFindings == nullptr || !m_documents.IsFailed(nRow))
         return {};
-    const std::string strWhy = RowExplanation(m_documents, *m_pLoadMessages, nRow);
+    const std::string strWhy = RowExplanation(m_documents, *m_pLoadFindings, nRow);
     return strWhy.empty() ? QVariant() : QVariant(QString::fromStdString(strWhy));
 }
 

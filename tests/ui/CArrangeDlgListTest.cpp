@@ -98,10 +98,9 @@ void CArrangeDlgListTest::lineNumberColumnFitsTheLargestLine() {
     window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "long.out");
     window.Button("m_btnLoadNewFile")->click();
     QCOMPARE(window.List()->model()->rowCount(), 10000);
-    const auto* pDelegate = qobject_cast<const CRowDelegate*>(window.List()->itemDelegate());
-    QVERIFY(pDelegate);
+    QVERIFY(qobject_cast<const CRowDelegate*>(window.List()->itemDelegate()));
     // The cell's text runs from 2 pixels after its left edge to 3 pixels before its right edge.
-    const QFontMetrics metrics(pDelegate->Font());
+    const QFontMetrics metrics(CRowDelegate::RowFont());
     for (const char* szLine : {"10000", "9999", "8888"})
         QVERIFY2(metrics.horizontalAdvance(QLatin1String(szLine)) + 5 <= LineColumnWidth(window), szLine);
     QVERIFY(LineColumnWidth(window) > units.DesignPixels(30));
