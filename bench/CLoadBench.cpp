@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,7 +19,8 @@ namespace {
 const CCheckContext& StartedContext() {
     static const CCheckContext* pContext = [] {
         auto* p = new CCheckContext;
-        p->Start(EnterStartDir(BenchWorkspace()));
+        // A day before any file's: a workspace kept from an earlier run is not warned of as old.
+        p->Start(EnterStartDir(BenchWorkspace()), std::chrono::year(1970) / 1 / 1);
         for (const CMessage& msg : p->StartupWarnings()) {
             std::fprintf(stderr, "start-up: %s\n", msg.m_strText.c_str());
             std::exit(1);

@@ -5,6 +5,7 @@
 #include "session/CArrangement.h"
 #include "session/CCheckContext.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,7 @@ std::uintmax_t FolderBytes(const std::filesystem::path& dir) {
 int main() {
     const std::filesystem::path dir = BenchWorkspace();
     CCheckContext context;
-    context.Start(EnterStartDir(dir));
+    context.Start(EnterStartDir(dir), std::chrono::year(1970) / 1 / 1);  // no age to warn of
     CArrangement arrangement;
     const long nBeforeKb = StatusKb("VmRSS");
     const std::string strFile = (dir / "0412.out").string();

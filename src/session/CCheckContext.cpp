@@ -1,5 +1,6 @@
 #include "session/CCheckContext.h"
 
+#include "session/CDirectoryAge.h"
 #include "session/CStoreSettings.h"
 #include "settings/CSettingsKeys.h"
 
@@ -45,12 +46,13 @@ const CDirectorySetting& SettingOf(EDirectory directory) {
 
 }  // namespace
 
-void CCheckContext::Start(const std::string& strStartDir) {
+void CCheckContext::Start(const std::string& strStartDir, std::chrono::year_month_day today) {
     m_strStartDir = strStartDir;
     m_settings = CPrivateProfile(strStartDir + kSettingsFileName);
     m_values = ReadStartupSettings(m_settings);
     WarnEmptyPaths();
     LoadDirectories();
+    WarnOldBicDirectory(today);
 }
 
 const std::string& CCheckContext::DirectoryPath(EDirectory directory) const {
@@ -85,12 +87,29 @@ void CCheckContext::WarnEmptyPaths() {
 void CCheckContext::LoadDirectories() {
     for (const EDirectory directory : kLoadOrder) {
         const std::string& strPath = DirectoryPath(directory);
-        if (strPath.empty() || m_directories.Load(directory, strPath)) {
+        if (strPath.empty()) {
+            continue;
+        }
+        // Dated before it is read: a file renewed meanwhile never shows a later day than its content.
+        const auto fileDay = directory == EDirectory::BicDirectory ? FileDay(strPath) : std::nullopt;
+        if (m_directories.Load(directory, strPath)) {
+            if (directory == EDirectory::BicDirectory) {
+                m_bicDirectoryDay = fileDay;
+            }
             continue;
         }
         TurnCheckOff(directory);
         m_vWarnings.push_back(
             {SettingOf(directory).m_szCannotLoadText + strPath, "", EMessageIcon::None, EMessageButtons::Ok});
+    }
+}
+
+void CCheckContext::WarnOldBicDirectory(std::chrono::year_month_day today) {
+    if (!m_bicDirectoryDay) {
+        return;
+    }
+    if (const std::optional<CMessage> warning = OldBicDirectoryWarning(m_values.m_strPathBIK, *m_bicDirectoryDay, today)) {
+        m_vWarnings.push_back(*warning);
     }
 }
 

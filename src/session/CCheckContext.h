@@ -8,6 +8,7 @@
 #include "settings/CSettingsValues.h"
 #include "settings/CStartupSettings.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,11 +19,12 @@
 // gives or the folder it learns.
 class CCheckContext {
 public:
-    // Start-up in strStartDir (ending with a separator): reads its settings file, warns of every
-    // directory without a path, then loads the directories, warning of each that cannot be loaded;
-    // a directory without a path or that did not load turns its check off.
-    // Run once, before anything else.
-    void Start(const std::string& strStartDir);
+    // Start-up in strStartDir (ending with a separator) on the local day today: reads its settings
+    // file, warns of every directory without a path, then loads the directories, warning of each
+    // that cannot be loaded, and last warns when the BIC directory is more than 7 days older than
+    // today. A directory without a path or that did not load turns its check off. Run once, before
+    // anything else.
+    void Start(const std::string& strStartDir, std::chrono::year_month_day today);
     // The warnings of Start, in the order the operator is to see them.
     const std::vector<CMessage>& StartupWarnings() const { return m_vWarnings; }
 
@@ -35,6 +37,10 @@ public:
     CLoadResult Load(const std::string& strPath, ERecordKeeping keeping, const FindingSink& onFinding = {}) const;
     // The same for a load made earlier, which may have read ahead meanwhile; waits for its end.
     CLoadResult Load(CRecordLoad& load, const FindingSink& onFinding = {}) const;
+
+    // The local day the BIC directory's file was last modified, taken when it loaded; none when it
+    // was not loaded or its time could not be read.
+    const std::optional<std::chrono::year_month_day>& BicDirectoryDay() const { return m_bicDirectoryDay; }
 
     const std::string& StartDir() const { return m_strStartDir; }
     const std::string& SettingsPath() const { return m_settings.Path(); }
@@ -55,6 +61,7 @@ public:
 private:
     void WarnEmptyPaths();
     void LoadDirectories();
+    void WarnOldBicDirectory(std::chrono::year_month_day today);
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
     CRecordChecks Checks() const;
@@ -65,5 +72,6 @@ private:
     bool m_bNoCurrencyCheck = false;
     bool m_bNoBalanceCheck = false;
     CDirectories m_directories;
+    std::optional<std::chrono::year_month_day> m_bicDirectoryDay;
     std::vector<CMessage> m_vWarnings;
 };

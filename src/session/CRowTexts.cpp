@@ -7,6 +7,7 @@
 #include "records/CRecordLayout.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -23,6 +24,19 @@ constexpr CKeyCheck kKeyChecks[] = {
     {ECheck::PayeeKey, EField::PayeeAccount, EField::PayeeBic},
     {ECheck::PayerKey, EField::PayerAccount, EField::PayerBic},
 };
+
+// A treasury account has no key to check or to offer; a row says so once, whichever of its
+// accounts is one.
+constexpr std::string_view kTreasuryNote = "Казначейский счет: контрольного ключа нет";
+
+std::string TreasuryNote(std::string_view strRecord) {
+    for (const EField account : {EField::PayeeAccount, EField::PayerAccount}) {
+        if (IsTreasuryAccount(TrimText(FieldText(strRecord, account)))) {
+            return "\n\n" + std::string(kTreasuryNote);
+        }
+    }
+    return {};
+}
 
 bool AllDigits(std::string_view strField) {
     return std::all_of(strField.begin(), strField.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -78,11 +92,12 @@ std::string RowExplanation(const CDocumentSet& documents, const std::vector<CLin
         strText += Lines(FindingMessage(it->m_finding, nLine).m_strText) +
                    KeyHint(documents.Record(nRow), it->m_finding.m_nCheck);
     }
-    return strText;
+    return strText.empty() ? strText : strText + TreasuryNote(documents.Record(nRow));
 }
 
 std::string RowPassedText(const CDocumentSet& documents, int nRow) {
-    return "Строка № " + std::to_string(documents.RowNumber(nRow)) + " прошла все проверки.";
+    return "Строка № " + std::to_string(documents.RowNumber(nRow)) + " прошла все проверки." +
+           TreasuryNote(documents.Record(nRow));
 }
 
 std::string MoveCaption(const CDocumentSet& documents, int nRow) {

@@ -16,6 +16,8 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 
+#include <chrono>
+
 CArrangeDlg::CArrangeDlg(const CServices& services, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -80,9 +82,13 @@ bool CArrangeDlg::OnInitDialog() {
     QString strStartDir = QDir::currentPath();
     if (!strStartDir.endsWith(QLatin1Char('/')))
         strStartDir += QLatin1Char('/');
-    m_context.Start(strStartDir.toStdString());
+    const QDate today = m_services.m_clock.Today();
+    m_context.Start(strStartDir.toStdString(),
+                    {std::chrono::year(today.year()), std::chrono::month(static_cast<unsigned>(today.month())),
+                     std::chrono::day(static_cast<unsigned>(today.day()))});
     m_save.StartDay();
     ShowMessages(m_context.StartupWarnings());
+    ShowBicDirectoryDay();
     UpdateButtons();
     CWindowPlacement::Restore(*this, *m_list->horizontalHeader(), m_services.m_profile);
     show();

@@ -4,6 +4,7 @@
 #include "CDocumentSetFixture.h"
 #include "documents/CDocumentSet.h"
 #include "session/CCheckContext.h"
+#include "session/CDirectoryAge.h"
 #include "support/CCheckSwitches.h"
 #include "support/CMemoryProfileStore.h"
 
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -107,7 +109,7 @@ TEST(DocumentSummary, AgreesWithArrangeCheckOnTheSampleWorkspace) {
     CCheckContext context;
     const fs::path oldDir = fs::current_path();
     fs::current_path(workspace);  // the directory paths in its Dolmant.ini are relative
-    context.Start(workspace.string() + "/");
+    context.Start(workspace.string() + "/", LocalDay(std::time(nullptr)));
     CLoadResult loaded = context.Load((workspace / "0412.out").string(), ERecordKeeping::Keep);
     fs::current_path(oldDir);
     ASSERT_FALSE(loaded.m_failure);

@@ -1,5 +1,8 @@
 #include "support/CSessionDriver.h"
 
+#include "session/CDirectoryAge.h"
+
+#include <ctime>
 #include <utility>
 
 CSessionDriver::CSessionDriver(std::function<void(CSaveCommand::EStep)> onStep)
@@ -10,7 +13,7 @@ CSessionDriver::CSessionDriver(IProfileStore& profile, std::function<void(CSaveC
 
 void CSessionDriver::Startup(const std::string& strStartDir, int nToday, const Sink& sink) {
     m_nToday = nToday;
-    m_context.Start(strStartDir);
+    m_context.Start(strStartDir, LocalDay(std::time(nullptr)));
     m_save.StartDay();
     for (const CMessage& msg : m_context.StartupWarnings()) {
         sink(msg, 0);

@@ -21,7 +21,8 @@ public:
     explicit CSessionDriver(std::function<void(CSaveCommand::EStep)> onStep = {});
     explicit CSessionDriver(IProfileStore& profile, std::function<void(CSaveCommand::EStep)> onStep = {});
 
-    // Start-up in strStartDir on day nToday: the context's start and warnings, the counter's day.
+    // Start-up in strStartDir with the counter's day nToday (the directories' age is taken from the
+    // real date): the context's start and warnings, the counter's day.
     void Startup(const std::string& strStartDir, int nToday, const Sink& sink);
     // The window's load command: the load, its messages, then PathOut learned from its folder.
     bool OpenFile(const std::string& strPath, const Sink& sink);
