@@ -1,46 +1,44 @@
 // Reading and checking the payment file, against plain reading of the same bytes, and writing it.
 #include "CBenchWorkspace.h"
 
-#include "session/CArrangeSession.h"
-#include "session/CRecordLoad.h"
-#include "support/CMemoryProfileStore.h"
-#include "records/CRecordChecks.h"
+#include "session/CCheckContext.h"
 #include "records/CArrangedFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 namespace {
 
-void NoMessage(const CMessage&, int) {}
-
-void StartupMessage(const CMessage& msg, int) {
-    std::fprintf(stderr, "start-up: %s\n", msg.m_strText.c_str());
-    std::exit(1);
-}
-
-// A session with its settings and directories loaded from the bench workspace.
-CArrangeSession& LoadedSession() {
-    static CMemoryProfileStore profile;
-    static CArrangeSession* pSession = [] {
-        auto* p = new CArrangeSession(profile);
-        p->ReadSettings(EnterStartDir(BenchWorkspace()));
-        p->WarnEmptyPaths(StartupMessage);
-        p->LoadDirectories(StartupMessage);
+// A check context with its settings and directories loaded from the bench workspace.
+const CCheckContext& StartedContext() {
+    static const CCheckContext* pContext = [] {
+        auto* p = new CCheckContext;
+        // A day before any file's: a workspace kept from an earlier run is not warned of as old.
+        p->Start(EnterStartDir(BenchWorkspace()), std::chrono::year(1970) / 1 / 1);
+        for (const CMessage& msg : p->StartupWarnings()) {
+            std::fprintf(stderr, "start-up: %s\n", msg.m_strText.c_str());
+            std::exit(1);
+        }
         return p;
     }();
-    return *pSession;
+    return *pContext;
 }
 
+// The load of the window: kept, and the set replaced by its records.
 void ReadAndCheck(benchmark::State& state) {
-    CArrangeSession& session = LoadedSession();
+    const CCheckContext& context = StartedContext();
     const std::string strFile = (BenchWorkspace() / "0412.out").string();
+    CDocumentSet documents;
     for (auto _ : state) {
-        if (!session.Load(strFile, NoMessage) || session.Documents().RowCount() != 65535) {
+        CLoadResult loaded = context.Load(strFile, ERecordKeeping::Keep);
+        documents.Load(std::move(loaded.m_records));
+        if (loaded.m_failure || documents.RowCount() != 65535) {
             state.SkipWithError("the file did not load whole");
         }
     }
@@ -64,13 +62,12 @@ BENCHMARK(ReadBytesOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Reading and checking the small file against the loaded directories.
 void ReadAndCheckSmall(benchmark::State& state) {
-    const CArrangeSession& session = LoadedSession();
-    const CRecordChecks checks(session.Directories(), false, false);
+    const CCheckContext& context = StartedContext();
     const std::string strFile = SmallPaymentFile().string();
     for (auto _ : state) {
         std::size_t nMessages = 0;
-        CFileCheck check;
-        CRecordLoad(strFile, ERecordKeeping::Stream).Check(checks, [&nMessages](const CMessage&, int) { ++nMessages; }, check);
+        const CFileCheck check =
+            context.Load(strFile, ERecordKeeping::Stream, [&nMessages](const CLineFinding&) { ++nMessages; }).m_file.m_check;
         if (nMessages != 0 || check.m_nRecords != 2000) {
             state.SkipWithError(("the small file did not check clean: " + std::to_string(nMessages) + " messages, " + std::to_string(check.m_nRecords) + " lines").c_str());
         }
@@ -79,12 +76,12 @@ void ReadAndCheckSmall(benchmark::State& state) {
 BENCHMARK(ReadAndCheckSmall)->Unit(benchmark::kMillisecond);
 
 void WriteArrangedFile(benchmark::State& state) {
-    CArrangeSession& session = LoadedSession();
-    session.Load((BenchWorkspace() / "0412.out").string(), NoMessage);
+    CDocumentSet documents;
+    documents.Load(StartedContext().Load((BenchWorkspace() / "0412.out").string(), ERecordKeeping::Keep).m_records);
     const std::filesystem::path target = BenchWorkspace() / "0412.ban";
     for (auto _ : state) {
         CArrangedFile file(target);
-        if (file.Open() || file.Write(RecordsInOrder(session.Documents()), 1) || file.Commit()) {
+        if (file.Open() || file.Write(RecordsInOrder(documents), 1) || file.Commit()) {
             state.SkipWithError("the arranged file could not be written");
         }
     }

@@ -2,13 +2,15 @@
 // and checked, beside the size of the file and of the directories loaded before it.
 #include "CBenchWorkspace.h"
 
-#include "session/CArrangeSession.h"
-#include "support/CMemoryProfileStore.h"
+#include "session/CArrangement.h"
+#include "session/CCheckContext.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -36,15 +38,16 @@ std::uintmax_t FolderBytes(const std::filesystem::path& dir) {
 
 int main() {
     const std::filesystem::path dir = BenchWorkspace();
-    CMemoryProfileStore profile;
-    CArrangeSession session(profile);
-    session.ReadSettings(EnterStartDir(dir));
-    session.LoadDirectories([](const CMessage&, int) {});
+    CCheckContext context;
+    context.Start(EnterStartDir(dir), std::chrono::year(1970) / 1 / 1);  // no age to warn of
+    CArrangement arrangement;
     const long nBeforeKb = StatusKb("VmRSS");
     const std::string strFile = (dir / "0412.out").string();
-    if (!session.Load(strFile, [](const CMessage&, int) {})) {
+    CLoadResult loaded = context.Load(strFile, ERecordKeeping::Keep);
+    if (loaded.m_failure) {
         return 1;
     }
+    arrangement.Load(std::move(loaded));
     const long nPeakKb = StatusKb("VmHWM");
     const double dFileMb = static_cast<double>(std::filesystem::file_size(strFile)) / 1048576.0;
     const double dLoadMb = static_cast<double>(nPeakKb - nBeforeKb) / 1024.0;

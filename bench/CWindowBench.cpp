@@ -36,7 +36,7 @@ struct CBenchWindow {
     std::unique_ptr<CArrangeDlg> m_pDlg;
 
     QTableView& List() const { return *m_pDlg->findChild<QTableView*>(QStringLiteral("m_list")); }
-    const CDocumentSet& Documents() const { return m_pDlg->Session().Documents(); }
+    const CDocumentSet& Documents() const { return m_pDlg->Arrangement().Documents(); }
     const QStringList& Events() const { return m_services.m_transcript.Events(); }
 };
 

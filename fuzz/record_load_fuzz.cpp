@@ -33,7 +33,9 @@ CLoaded Load(const std::string& strPath, ERecordKeeping keeping, std::size_t nRu
     const CRecordChecks checks(SampleDirectories(), false, false);
     CLoaded loaded;
     CRecordLoad load(strPath, keeping, nRunBytes);
-    const auto collect = [&loaded](const CMessage& msg, int nLine) { loaded.m_vMessages.emplace_back(nLine, msg); };
+    const auto collect = [&loaded](const CLineFinding& found) {
+        loaded.m_vMessages.emplace_back(found.m_nLine, FindingMessage(found.m_finding, found.m_nLine));
+    };
     FUZZ_CHECK(load.Check(checks, collect, loaded.m_check) == EReadResult::Read);
     loaded.m_records = load.TakeRecords();
     return loaded;

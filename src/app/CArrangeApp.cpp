@@ -1,8 +1,9 @@
 #include "app/CArrangeApp.h"
 
 #include "app/CStartFileChooser.h"
-#include "session/CArrangeSession.h"
 #include "session/CFirstStart.h"
+#include "session/CSendExe.h"
+#include "session/CStoreSettings.h"
 #include "settings/CSettingsKeys.h"
 #include "ui/services/IDialogRunner.h"
 #include "ui/services/IMessageBoxService.h"
@@ -63,13 +64,12 @@ int CArrangeApp::RunMainWindow(const CServices& services) {
     if (nResult == CArrangeDlg::kResultOutputFailed)
         return 1;
     if (nResult == QDialog::Accepted)
-        SendNotification(dlg.Session());
+        SendNotification(dlg.Context());
     return 0;
 }
 
-void CArrangeApp::SendNotification(const CArrangeSession& session) const {
-    const std::optional<CArrangeSession::CNotification> notification =
-        session.Notification(m_strSendExePath);
+void CArrangeApp::SendNotification(const CCheckContext& context) const {
+    const std::optional<CNotification> notification = Notification(context.SettingsPath(), m_strSendExePath);
     if (!notification)
         return;
     if (notification->m_warning) {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-class CArrangeSession;
+class CCheckContext;
 
 // The application: asks for the settings when the start-up directory has none, finds "send.exe",
 // runs the main window and, after a saved run, starts the notification. Qt speaks Russian in it
@@ -30,7 +30,7 @@ public:
 
     // Starts the notification of a saved run, when a computer to notify is set and "send.exe" was
     // found; a "send.exe" that any user may change is not started, the operator is warned instead.
-    void SendNotification(const CArrangeSession& session) const;
+    void SendNotification(const CCheckContext& context) const;
 
 private:
     // The first-start question, then the settings dialog when the operator wants it; false when

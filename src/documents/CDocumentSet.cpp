@@ -242,3 +242,12 @@ void CDocumentSet::NotifyTextsFrom(int nFirst) {
         Notify([=](IDocumentSetObserver& o) { o.OnRowTextsChanged(nFirst, nLast); });
     }
 }
+
+std::vector<std::string_view> RecordsInOrder(const CDocumentSet& documents) {
+    std::vector<std::string_view> records;
+    records.reserve(static_cast<std::size_t>(documents.RowCount()));
+    for (int nRow = 0; nRow < documents.RowCount(); ++nRow) {
+        records.emplace_back(documents.Record(nRow));
+    }
+    return records;
+}

@@ -102,3 +102,6 @@ private:
     std::vector<std::uint32_t> m_vDeleted;  // the deletion stack: record numbers
     std::vector<IDocumentSetObserver*> m_observers;
 };
+
+// The records of the set in their order, as they stand.
+std::vector<std::string_view> RecordsInOrder(const CDocumentSet& documents);

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +32,6 @@ public:
     // in whole and the entries are views into it.
     void Load(EDirectory directory, CByteBlock block);
 
-    // The entries in file order: views into the loaded files, valid while the directories live.
-    std::span<const std::string_view> Entries(EDirectory directory) const { return Directory(directory).m_vEntries; }
     std::size_t EntryCount(EDirectory directory) const;
 
     // Whether an entry equals the currency code (3 characters of an account) as a whole.
@@ -56,6 +53,9 @@ public:
     int FindBic(std::string_view bic, std::string_view corrAccount) const;
 
 private:
+    // The tests read the lists themselves, to hold the indexed lookups to plain scans.
+    friend struct CDirectoryEntries;
+
     struct CDirectory {
         std::vector<CByteBlock> m_vBlocks;          // one for every file loaded
         std::vector<std::string_view, CBlockAllocator<std::string_view>> m_vEntries;  // into the blocks, in file order

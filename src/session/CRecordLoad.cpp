@@ -113,7 +113,7 @@ struct CRecordLoad::CState {
     void LeaveOutLongRecord(CByteBlock& buffer);
     void CheckRuns(CByteBlock& buffer, std::optional<CRun> run);
     void Done(std::size_t nSequence, CRunResult result);
-    void Emit(const CRunResult& result);
+    void Emit(CRunResult& result);
     void Second();
 
     std::string m_strPath;
@@ -125,7 +125,7 @@ struct CRecordLoad::CState {
     std::mutex m_mutex;  // guards all below but what the one emitting thread touches
     std::condition_variable m_changed;
     const CRecordChecks* m_pChecks = nullptr;
-    const LineMessageSink* m_pOnMessage = nullptr;
+    const FindingSink* m_pOnFinding = nullptr;
     bool m_bDropped = false;  // made and let go without a check
     bool m_bEnd = false;
     bool m_bFailed = false;
@@ -301,7 +301,7 @@ void CRecordLoad::CState::Done(std::size_t nSequence, CRunResult result) {
     }
     m_bEmitting = true;
     while (!m_done.empty() && m_done.front()) {
-        const CRunResult ready = std::move(*m_done.front());
+        CRunResult ready = std::move(*m_done.front());
         m_done.pop_front();
         ++m_nEmitted;
         m_changed.notify_all();
@@ -312,10 +312,9 @@ void CRecordLoad::CState::Done(std::size_t nSequence, CRunResult result) {
     m_bEmitting = false;
 }
 
-void CRecordLoad::CState::Emit(const CRunResult& result) {
-    for (const auto& [nRecord, finding] : result.m_vFindings) {
-        const int nLine = static_cast<int>(m_check.m_nRecords + nRecord + 1);
-        (*m_pOnMessage)(FindingMessage(finding, nLine), nLine);
+void CRecordLoad::CState::Emit(CRunResult& result) {
+    for (auto& [nRecord, finding] : result.m_vFindings) {
+        (*m_pOnFinding)({static_cast<int>(m_check.m_nRecords + nRecord + 1), std::move(finding)});
     }
     if (m_bKeep) {
         m_records.m_vStarts.insert(m_records.m_vStarts.end(), result.m_vEnds.begin(), result.m_vEnds.end());
@@ -379,7 +378,7 @@ const std::string& CRecordLoad::Path() const {
     return m_pState->m_strPath;
 }
 
-EReadResult CRecordLoad::Check(const CRecordChecks& checks, const LineMessageSink& onMessage, CFileCheck& check) {
+EReadResult CRecordLoad::Check(const CRecordChecks& checks, const FindingSink& onFinding, CFileCheck& check) {
     CState& state = *m_pState;
     if (!state.m_file) {
         return EReadResult::OpenFailed;
@@ -389,7 +388,7 @@ EReadResult CRecordLoad::Check(const CRecordChecks& checks, const LineMessageSin
     {
         std::unique_lock<std::mutex> lock(state.m_mutex);
         state.m_pChecks = &checks;
-        state.m_pOnMessage = &onMessage;
+        state.m_pOnFinding = &onFinding;
         state.m_changed.notify_all();
         run = state.Next(lock, buffer);
     }

@@ -3,7 +3,6 @@
 #include "documents/CDocumentSet.h"
 #include "records/CRecordChecks.h"
 #include "session/CFileCheck.h"
-#include "session/CLineMessage.h"
 #include "platform/CFile.h"
 
 #include <cstddef>
@@ -23,7 +22,7 @@ constexpr std::size_t kRunBytes = std::size_t{256} << 10;
 
 // A regular file read and checked in runs of whole records, on the calling thread and a second
 // one: each takes the next run, reads it if it is not read yet, checks it and hands its findings
-// on; the messages are made in file order as each run's turn comes, with their line numbers. The
+// on, in file order as each run's turn comes, with their line numbers. The
 // second thread starts when the load is made, for a file of more than a few runs, and reads ahead
 // while the caller still gets the checks ready: a kept file as far as it goes, a streamed one its
 // first run.
@@ -35,11 +34,11 @@ public:
     CRecordLoad& operator=(const CRecordLoad&) = delete;
 
     const std::string& Path() const;
-    // Checks every record and fills check. onMessage gets every check message with its line, in
-    // record order, a run's as soon as the runs before it are done; on either thread, one call at
-    // a time. OpenFailed for anything but a regular file; ReadFailed when a read failed part way
-    // (the messages of the runs before it have been given, check says nothing). Call it once.
-    EReadResult Check(const CRecordChecks& checks, const LineMessageSink& onMessage, CFileCheck& check);
+    // Checks every record and fills check. onFinding gets every finding with its line, in record
+    // order, a run's as soon as the runs before it are done; on either thread, one call at a time.
+    // OpenFailed for anything but a regular file; ReadFailed when a read failed part way (the
+    // findings of the runs before it have been given, check says nothing). Call it once.
+    EReadResult Check(const CRecordChecks& checks, const FindingSink& onFinding, CFileCheck& check);
     // The records checked, with the bytes after the last whole record, once Check has read them
     // all; a streamed load gives no record.
     CLoadedRecords TakeRecords();

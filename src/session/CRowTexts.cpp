@@ -13,18 +13,16 @@
 
 namespace {
 
-using CLineMessage = CArrangeSession::CLineMessage;
-
-// The beginnings of the two wrong-key messages, with the fields of the account they speak of.
-struct CKeyMessage {
-    std::string_view m_strStart;
+// The two wrong-key checks, with the fields of the account they speak of.
+struct CKeyCheck {
+    ECheck m_nCheck;
     EField m_account;
     EField m_bic;
 };
 
-constexpr CKeyMessage kKeyMessages[] = {
-    {"Неверный ключ в счете получателя !", EField::PayeeAccount, EField::PayeeBic},
-    {"Неверный ключ в счете плательщика !", EField::PayerAccount, EField::PayerBic},
+constexpr CKeyCheck kKeyChecks[] = {
+    {ECheck::PayeeKey, EField::PayeeAccount, EField::PayeeBic},
+    {ECheck::PayerKey, EField::PayerAccount, EField::PayerBic},
 };
 
 // A treasury account has no key to check or to offer; a row says so once, whichever of its
@@ -44,11 +42,11 @@ bool AllDigits(std::string_view strField) {
     return std::all_of(strField.begin(), strField.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// "Правильный ключ: N" for a wrong-key message, the way the check reads the fields; empty for
-// any other message.
-std::string KeyHint(std::string_view strRecord, const std::string& strText) {
-    for (const CKeyMessage& key : kKeyMessages) {
-        if (strText.rfind(key.m_strStart, 0) != 0) {
+// "Правильный ключ: N" for a wrong-key finding, the way the check reads the fields; empty for
+// any other finding.
+std::string KeyHint(std::string_view strRecord, ECheck nCheck) {
+    for (const CKeyCheck& key : kKeyChecks) {
+        if (key.m_nCheck != nCheck) {
             continue;
         }
         const auto strAccount = TrimText(FieldText(strRecord, key.m_account));
@@ -79,20 +77,20 @@ std::string Lines(const std::string& strText) {
 
 }  // namespace
 
-std::string RowExplanation(const CDocumentSet& documents, const std::vector<CLineMessage>& messages,
-                           int nRow) {
+std::string RowExplanation(const CDocumentSet& documents, const std::vector<CLineFinding>& findings, int nRow) {
     if (nRow < 0 || nRow >= documents.RowCount()) {
         return {};
     }
     const int nLine = static_cast<int>(documents.RowNumber(nRow));
-    const auto itFirst = std::lower_bound(messages.begin(), messages.end(), nLine,
-                                          [](const CLineMessage& msg, int n) { return msg.m_nLine < n; });
+    const auto itFirst = std::lower_bound(findings.begin(), findings.end(), nLine,
+                                          [](const CLineFinding& finding, int n) { return finding.m_nLine < n; });
     std::string strText;
-    for (auto it = itFirst; it != messages.end() && it->m_nLine == nLine; ++it) {
+    for (auto it = itFirst; it != findings.end() && it->m_nLine == nLine; ++it) {
         if (!strText.empty()) {
             strText += "\n\n";
         }
-        strText += Lines(it->m_msg.m_strText) + KeyHint(documents.Record(nRow), it->m_msg.m_strText);
+        strText += Lines(FindingMessage(it->m_finding, nLine).m_strText) +
+                   KeyHint(documents.Record(nRow), it->m_finding.m_nCheck);
     }
     return strText.empty() ? strText : strText + TreasuryNote(documents.Record(nRow));
 }

@@ -23,8 +23,9 @@ CArrangeDlg::CArrangeDlg(const CServices& services, QWidget* pParent)
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       m_services(services),
-      m_session(services.m_profile),
-      m_pModel(std::make_unique<CDocumentListModel>(m_session.Documents(), ObserveThrough(m_session))) {
+      m_arrangement(services.m_profile),
+      m_save(m_context, [this] { return m_services.m_clock.Today().day(); }),
+      m_pModel(std::make_unique<CDocumentListModel>(m_arrangement.Documents(), ObserveThrough(m_arrangement))) {
     setWindowTitle(QString::fromUtf8("Расстановка документов"));
     setWindowIcon(CAppIcon::Icon());
     CreateControls();
@@ -85,12 +86,12 @@ bool CArrangeDlg::OnInitDialog() {
     QString strStartDir = QDir::currentPath();
     if (!strStartDir.endsWith(QLatin1Char('/')))
         strStartDir += QLatin1Char('/');
-    m_session.SetDayClock([this] { return m_services.m_clock.Today().day(); });
     const QDate today = m_services.m_clock.Today();
-    m_session.Startup(strStartDir.toStdString(), today.day(), MessageSink());
-    m_session.WarnOldBicDirectory({std::chrono::year(today.year()), std::chrono::month(static_cast<unsigned>(today.month())),
-                                   std::chrono::day(static_cast<unsigned>(today.day()))},
-                                  MessageSink());
+    m_context.Start(strStartDir.toStdString(),
+                    {std::chrono::year(today.year()), std::chrono::month(static_cast<unsigned>(today.month())),
+                     std::chrono::day(static_cast<unsigned>(today.day()))});
+    m_save.StartDay();
+    ShowMessages(m_context.StartupWarnings());
     ShowBicDirectoryDay();
     UpdateButtons();
     CWindowPlacement::Restore(*this, *m_list->horizontalHeader(), m_services.m_profile);
@@ -107,11 +108,11 @@ int CArrangeDlg::DoModal() {
 void CArrangeDlg::UpdateButtons() {
     m_btnArrangeLast->setEnabled(m_bArrangeLastEnabled);
     m_btnDelete->setEnabled(m_bDeleteEnabled);
-    m_btnUndo->setEnabled(m_session.Documents().ActionCount() != 0);
+    m_btnUndo->setEnabled(OnUpdateUndo());
 }
 
 bool CArrangeDlg::OnUpdateUndo() const {
-    return m_session.Documents().ActionCount() != 0;
+    return m_arrangement.Documents().ActionCount() != 0;
 }
 
 void CArrangeDlg::OnMenuUndo() {
@@ -142,29 +143,34 @@ void CArrangeDlg::OnSelectRowRequested(int nRow) {
     UpdateButtons();
 }
 
+void CArrangeDlg::ShowMessages(const std::vector<CMessage>& messages) {
+    for (const CMessage& msg : messages)
+        m_services.m_messageBoxes.Show(this, msg);
+}
+
 // A check message of a load comes once the file has replaced the list, and stands over its
-// record's row: row nLine - 1 of the file just loaded. Every message of the load (the record
-// checks, then the warning about an unterminated last line, nLine above the records) goes to the
-// check report instead of a box in list mode, or once the operator has sent the rest there.
-CArrangeSession::MessageSink CArrangeDlg::MessageSink() {
-    return [this](const CMessage& msg, int nLine) {
-        if (nLine <= 0) {
-            m_services.m_messageBoxes.Show(this, msg);
-            return;
-        }
+// record's row. Every message of the load (the record checks, then the warning about an
+// unterminated last line) goes to the check report instead of a box in list mode, or once the
+// operator has sent the rest there.
+void CArrangeDlg::ShowLoadMessages() {
+    const CLoadedFile& loaded = m_arrangement.Loaded();
+    for (const CLineFinding& finding : loaded.m_vFindings) {
         if (m_bLoadToReport)
             return;
-        if (nLine <= m_pModel->rowCount() && m_pModel->LineNumber(nLine - 1) == static_cast<std::uint32_t>(nLine)) {
-            // The list lays its rows out lazily; the scroll range must know the new rows first.
-            m_list->doItemsLayout();
-            m_list->scrollTo(m_pModel->index(nLine - 1, 0));
-        }
-        if (nLine > m_session.LoadedCount()) {
-            m_services.m_messageBoxes.Show(this, msg);
-            return;
-        }
-        CMessage check = msg;
+        ScrollToLine(finding.m_nLine);
+        CMessage check = FindingMessage(finding.m_finding, finding.m_nLine);
         check.m_nButtons = EMessageButtons::OkOrRestToReport;
         m_bLoadToReport = m_services.m_messageBoxes.Show(this, check) == EMessageAnswer::RestToReport;
-    };
+    }
+    if (const std::optional<int> nLine = loaded.UnterminatedLine(); nLine && !m_bLoadToReport)
+        m_services.m_messageBoxes.Show(this, UnterminatedLineMessage(*nLine));
+}
+
+// Row nLine - 1 of the file just loaded.
+void CArrangeDlg::ScrollToLine(int nLine) {
+    if (nLine > m_pModel->rowCount() || m_pModel->LineNumber(nLine - 1) != static_cast<std::uint32_t>(nLine))
+        return;
+    // The list lays its rows out lazily; the scroll range must know the new rows first.
+    m_list->doItemsLayout();
+    m_list->scrollTo(m_pModel->index(nLine - 1, 0));
 }

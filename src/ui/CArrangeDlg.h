@@ -1,6 +1,8 @@
 #pragma once
 
-#include "session/CArrangeSession.h"
+#include "session/CArrangement.h"
+#include "session/CCheckContext.h"
+#include "session/CSaveCommand.h"
 #include "ui/services/CServices.h"
 
 #include <QDialog>
@@ -20,8 +22,8 @@ class QLabel;
 class QMenuBar;
 class QPushButton;
 
-// The main window: the document list, the command buttons and the menu over one session of
-// work. It opens with the start-up messages and the load of a payment file (OnInitDialog), and
+// The main window: the document list, the command buttons and the menu over the arrangement of
+// one payment file at a time, checked and saved by the check context and the save command. It opens with the start-up messages and the load of a payment file (OnInitDialog), and
 // ends accepted after a save, rejected when the operator leaves without changes, or with
 // kResultOutputFailed when the operator leaves after a save that failed.
 class CArrangeDlg : public QDialog {
@@ -37,7 +39,9 @@ public:
     // OnInitDialog, then the window's modal loop; the result the window ended with.
     int DoModal();
 
-    const CArrangeSession& Session() const { return m_session; }
+    // Where the window works (the start-up folder and its settings) and what it shows.
+    const CCheckContext& Context() const { return m_context; }
+    const CArrangement& Arrangement() const { return m_arrangement; }
     void done(int nResult) override;
     // Esc, the close button, "Отменить" and "Выйти без изменений": with changes since the load the
     // operator confirms that they are to be thrown away.
@@ -81,8 +85,6 @@ private:
     void MoveRowTo(int nFrom, int nTo);
     void OnRowDragged(int nFrom, int nTo);
 
-    // The list differs from the file as loaded: a move, deletion or replay not undone, or the date.
-    bool HasUnsavedChanges() const;
     // Asks before the save replaces an arranged file of the same name; true to go on.
     bool MayReplaceOutput();
 
@@ -98,7 +100,10 @@ private:
     void OnItemchangedList();
     void OnSelectRowRequested(int nRow);
 
-    CArrangeSession::MessageSink MessageSink();
+    void ShowMessages(const std::vector<CMessage>& messages);
+    // The messages of the load just made, each over its record's row.
+    void ShowLoadMessages();
+    void ScrollToLine(int nLine);
     // The payment file the register is about; none, the operator told so, before the first load.
     std::optional<QString> RegisterPayFile();
 
@@ -112,17 +117,18 @@ private:
     // or "Остальные списком"); an open report shows the new load's messages.
     void UpdateCheckReport();
     // The messages of the last load: the record checks and the unterminated-line warning.
-    std::vector<CArrangeSession::CLineMessage> ReportMessages() const;
+    std::vector<CLineMessage> ReportMessages() const;
     void OnReportLineActivated(int nLine);
 
     CServices m_services;
-    CArrangeSession m_session;
-    // Goes before the session it watches; the list lets go of it when it goes.
+    CCheckContext m_context;
+    CArrangement m_arrangement;
+    CSaveCommand m_save;
+    // Goes before the arrangement it watches; the list lets go of it when it goes.
     std::unique_ptr<CDocumentListModel> m_pModel;
     bool m_bArrangeLastEnabled = true;
     bool m_bDeleteEnabled = true;
     bool m_bSaveFailed = false;  // the last save failed; leaving now ends with kResultOutputFailed
-    bool m_bDateChanged = false;  // today's date set since the load; no undo takes it back
     // The messages of the load under way go to the check report rather than to boxes.
     bool m_bLoadToReport = false;
     // One number dialog for the window's life: it keeps the number it accepted last.

@@ -26,14 +26,14 @@ constexpr const char* kExplainText = "Почему строка отмечена
 
 // The summary line stands right of the contact label and takes the rest of the foot.
 void CArrangeDlg::CreateAids(QBoxLayout* pFoot) {
-    m_labelSummary = new CSummaryLabel(m_session.Documents(), *m_pModel, this);
+    m_labelSummary = new CSummaryLabel(m_arrangement.Documents(), *m_pModel, this);
     m_labelSummary->setObjectName(QStringLiteral("m_labelSummary"));
     pFoot->addWidget(m_labelSummary, 1);
     m_labelBicDate = new QLabel(this);
     m_labelBicDate->setObjectName(QStringLiteral("m_labelBicDate"));
     pFoot->addWidget(m_labelBicDate);
 
-    m_pModel->SetLoadMessages(m_session.LoadMessages());
+    m_pModel->SetLoadFindings(m_arrangement.Loaded().m_vFindings);
     m_actExplainRow = new QAction(QString::fromUtf8("&Почему строка отмечена?"), m_list);
     m_actExplainRow->setObjectName(QStringLiteral("m_actExplainRow"));
     m_actExplainRow->setShortcut(Qt::Key_F2);
@@ -46,7 +46,7 @@ void CArrangeDlg::CreateAids(QBoxLayout* pFoot) {
 }
 
 void CArrangeDlg::ShowBicDirectoryDay() {
-    const std::optional<std::chrono::year_month_day>& day = m_session.BicDirectoryDay();
+    const std::optional<std::chrono::year_month_day>& day = m_context.BicDirectoryDay();
     m_labelBicDate->setText(day ? QString::fromStdString(BicDirectoryDateText(*day)) : QString());
 }
 
@@ -55,8 +55,8 @@ void CArrangeDlg::OnExplainRow() {
     const int nRow = GetCurrentRow();
     if (nRow < 0)
         return;
-    const CDocumentSet& documents = m_session.Documents();
-    const std::string strWhy = RowExplanation(documents, m_session.LoadMessages(), nRow);
+    const CDocumentSet& documents = m_arrangement.Documents();
+    const std::string strWhy = RowExplanation(documents, m_arrangement.Loaded().m_vFindings, nRow);
     const CMessage answer = strWhy.empty()
         ? CMessage{RowPassedText(documents, nRow), kExplainText, EMessageIcon::Information, EMessageButtons::Ok}
         : CMessage{strWhy, kExplainText, EMessageIcon::Warning, EMessageButtons::Ok};
@@ -68,16 +68,14 @@ void CArrangeDlg::OnCheckReport() {
     m_pCheckReport->ShowBeside(*this, *m_list);
 }
 
-std::vector<CArrangeSession::CLineMessage> CArrangeDlg::ReportMessages() const {
-    std::vector<CArrangeSession::CLineMessage> messages = m_session.LoadMessages();
-    if (m_session.UnterminatedLine())
-        messages.push_back(*m_session.UnterminatedLine());
-    return messages;
+std::vector<CLineMessage> CArrangeDlg::ReportMessages() const {
+    return LoadMessages(m_arrangement.Loaded());
 }
 
 // The report opens by itself when the load's messages went to it rather than to boxes.
 void CArrangeDlg::UpdateCheckReport() {
-    if (m_bLoadToReport && (!m_session.LoadMessages().empty() || m_session.UnterminatedLine()))
+    const CLoadedFile& loaded = m_arrangement.Loaded();
+    if (m_bLoadToReport && (!loaded.m_vFindings.empty() || loaded.UnterminatedLine()))
         OnCheckReport();
     else if (m_pCheckReport->isVisible())
         m_pCheckReport->SetMessages(ReportMessages());
@@ -86,9 +84,9 @@ void CArrangeDlg::UpdateCheckReport() {
 // The record may have been deleted since the load; the operator is told so. The unterminated last
 // line was never a row.
 void CArrangeDlg::OnReportLineActivated(int nLine) {
-    if (nLine > m_session.LoadedCount())
+    if (nLine > static_cast<int>(m_arrangement.Loaded().m_check.m_nRecords))
         return;
-    const int nRow = RowOfLine(m_session.Documents(), static_cast<std::uint32_t>(nLine));
+    const int nRow = RowOfLine(m_arrangement.Documents(), static_cast<std::uint32_t>(nLine));
     if (nRow < 0) {
         m_services.m_messageBoxes.Show(
             m_pCheckReport, CMessage{"Строка № " + std::to_string(nLine) + " удалена из списка.", "",
@@ -113,7 +111,7 @@ void CArrangeDlg::OnFindNext() {
         OnFind();
         return;
     }
-    const int nRow = FindNextRow(m_session.Documents(), m_strFindText.toStdString(), GetCurrentRow());
+    const int nRow = FindNextRow(m_arrangement.Documents(), m_strFindText.toStdString(), GetCurrentRow());
     if (nRow < 0) {
         m_services.m_messageBoxes.Show(this, CMessage{"Не найдено", "", EMessageIcon::Information, EMessageButtons::Ok});
         return;
@@ -124,6 +122,6 @@ void CArrangeDlg::OnFindNext() {
 // Unlike the number dialog, which leaves the selection at the old index, a row dropped with the
 // mouse stays selected where it landed.
 void CArrangeDlg::OnRowDragged(int nFrom, int nTo) {
-    m_session.SetCurRow(nTo);
+    m_arrangement.SetCurRow(nTo);
     MoveRowTo(nFrom, nTo);
 }

@@ -26,9 +26,9 @@ void CArrangeDlg::OnDblclkList() {
 
 // The selection stays on the old index afterwards, on the row that took the moved one's place.
 void CArrangeDlg::MoveCurrentRow() {
-    const CDocumentSet& documents = m_session.Documents();
+    const CDocumentSet& documents = m_arrangement.Documents();
     const int nCurRow = GetCurrentRow();
-    m_session.SetCurRow(nCurRow);
+    m_arrangement.SetCurRow(nCurRow);
     if (nCurRow < 0)
         return;
     // The dialog leaves the row it moves in sight.
@@ -45,7 +45,7 @@ void CArrangeDlg::MoveCurrentRow() {
 
 void CArrangeDlg::MoveRowTo(int nFrom, int nTo) {
     if (nTo != nFrom)
-        m_session.MoveRow(nFrom, nTo);
+        m_arrangement.MoveRow(nFrom, nTo);
     ShowCurrentRow();
 }
 
@@ -80,18 +80,18 @@ int FollowRow(int nRow, int nRowCount, const std::vector<CActionPair>& pairs) {
 // the menu item any number. The list hears of the replay as a whole, which drops its selection:
 // the selected and the focused row are put back where the replay took them.
 void CArrangeDlg::OnArrangeLast() {
-    const CReplayPlan plan = m_session.LastArrangement();
+    const CReplayPlan plan = m_arrangement.LastArrangement();
     if (plan.m_warning) {
         m_services.m_messageBoxes.Show(this, *plan.m_warning);
         return;
     }
     if (m_services.m_messageBoxes.Show(this, ReplayQuestion()) != EMessageAnswer::Yes)
         return;
-    const CDocumentSet& documents = m_session.Documents();
+    const CDocumentSet& documents = m_arrangement.Documents();
     const int nSelected = FollowRow(m_list->SelectedRow(), documents.RowCount(), plan.m_pairs);
     const int nFocused = FollowRow(m_list->FocusedRow(), documents.RowCount(), plan.m_pairs);
     m_pModel->BeginBatch();
-    m_session.ReplayLast(plan);
+    m_arrangement.ReplayLast(plan);
     m_pModel->EndBatch();
     m_bArrangeLastEnabled = false;
     if (documents.RowCount() == 0)

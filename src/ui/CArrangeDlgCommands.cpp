@@ -17,11 +17,11 @@
 #include <vector>
 
 void CArrangeDlg::OnLoadNewFile() {
-    const QStringList filters{QString::fromStdString(m_session.LoadFilterDescription()),
+    const QStringList filters{QString::fromStdString(m_context.LoadFilterDescription()),
                               QString::fromUtf8("Все файлы (*)")};
     const std::optional<QString> strPath = ChooseAndEnterFolder(
-        m_services.m_fileChooser, this, QString::fromStdString(m_session.LoadFolder()), filters,
-        QString::fromStdString(m_session.ExtFromRs()));
+        m_services.m_fileChooser, this, QString::fromStdString(m_context.LoadFolder()), filters,
+        QString::fromStdString(m_context.Settings().m_strExtFromRs));
     if (!strPath) {
         // The rows stay on screen, but neither replay nor delete is offered for them.
         m_bArrangeLastEnabled = false;
@@ -29,10 +29,15 @@ void CArrangeDlg::OnLoadNewFile() {
         UpdateButtons();
         return;
     }
-    m_bLoadToReport = m_session.CheckMessagesAsList();
-    if (!m_session.OpenFile(strPath->toStdString(), MessageSink()))
+    m_bLoadToReport = m_context.Settings().m_bCheckMessagesAsList;
+    CLoadResult loaded = m_context.Load(strPath->toStdString(), ERecordKeeping::Keep);
+    if (loaded.m_failure) {
+        m_services.m_messageBoxes.Show(this, *loaded.m_failure);
         return;
-    m_bDateChanged = false;
+    }
+    m_arrangement.Load(std::move(loaded));
+    ShowLoadMessages();
+    m_context.LearnPathOut(m_arrangement.Loaded().Folder());
     m_bArrangeLastEnabled = true;
     ShowCurrentRow();
     UpdateCheckReport();
@@ -41,7 +46,7 @@ void CArrangeDlg::OnLoadNewFile() {
 void CArrangeDlg::ShowCurrentRow() {
     // No current row (-1) is what undoing the deletion of the only row leaves: that row is the one
     // to select.
-    m_list->SelectRow(std::max(m_session.Documents().CurRow(), 0));
+    m_list->SelectRow(std::max(m_arrangement.Documents().CurRow(), 0));
     UpdateButtons();
 }
 
@@ -60,11 +65,11 @@ void CArrangeDlg::OnDeleteRow() {
     const CMessage question{"Вы уверены, что хотите удалить выделенный документ ?", "Удаление",
                             EMessageIcon::Question, EMessageButtons::YesNoCancel};
     if (m_services.m_messageBoxes.Show(this, question) == EMessageAnswer::Yes)
-        m_session.DeleteRow(nRow);
+        m_arrangement.DeleteRow(nRow);
 }
 
 void CArrangeDlg::OnUndo() {
-    if (!m_session.Undo())
+    if (!m_arrangement.Undo())
         return;
     ShowCurrentRow();
     m_list->viewport()->update();
@@ -77,15 +82,12 @@ void CArrangeDlg::OnOK() {
     CConfirmDlg dlgConfirm;
     if (m_services.m_dialogs.Run(dlgConfirm) == QDialog::Rejected || !MayReplaceOutput())
         return;
-    std::vector<CMessage> messages;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const CArrangeSession::ESaveResult result =
-        m_session.Save([&messages](const CMessage& msg, int /*nLine*/) { messages.push_back(msg); });
+    const CSaveCommand::COutcome outcome = m_save.Save(m_arrangement);
     QGuiApplication::restoreOverrideCursor();
-    for (const CMessage& msg : messages)
-        m_services.m_messageBoxes.Show(this, msg);
-    m_bSaveFailed = result == CArrangeSession::ESaveResult::OutputFailed ||
-                    result == CArrangeSession::ESaveResult::CounterFailed;
+    ShowMessages(outcome.m_vMessages);
+    m_bSaveFailed = outcome.m_nResult == CSaveCommand::EResult::OutputFailed ||
+                    outcome.m_nResult == CSaveCommand::EResult::CounterFailed;
     if (!m_bSaveFailed)
         accept();
 }
@@ -93,22 +95,18 @@ void CArrangeDlg::OnOK() {
 // Asked before the save reserves its numbers, so that "Нет" spends none. A folder of that name is
 // no file to replace: the save reports that it cannot write there.
 bool CArrangeDlg::MayReplaceOutput() {
-    const QFileInfo output(QString::fromStdString(m_session.OutputPath()));
-    if (m_session.Documents().RowCount() == 0 || !output.exists() || output.isDir())
+    const QFileInfo output(QString::fromStdString(m_save.ArrangedName(m_arrangement).m_strPath));
+    if (m_arrangement.Documents().RowCount() == 0 || !output.exists() || output.isDir())
         return true;
     const CMessage question{"Файл " + output.fileName().toStdString() + " уже существует. Заменить его?", "",
                             EMessageIcon::Question, EMessageButtons::YesNoDefaultNo};
     return m_services.m_messageBoxes.Show(this, question) == EMessageAnswer::Yes;
 }
 
-bool CArrangeDlg::HasUnsavedChanges() const {
-    return m_session.Documents().ActionCount() != 0 || m_bDateChanged;
-}
-
 void CArrangeDlg::reject() {
     const CMessage question{"Расстановка не сохранена. Выйти без сохранения?", "", EMessageIcon::Question,
                             EMessageButtons::YesNoDefaultNo};
-    if (HasUnsavedChanges() && m_services.m_messageBoxes.Show(this, question) != EMessageAnswer::Yes)
+    if (m_arrangement.HasUnsavedChanges() && m_services.m_messageBoxes.Show(this, question) != EMessageAnswer::Yes)
         return;
     QDialog::reject();
 }

@@ -15,14 +15,13 @@ void CArrangeDlg::OnSetCurrentDate() {
     if (m_services.m_messageBoxes.Show(this, question) != EMessageAnswer::Yes)
         return;
     const QString strDate = m_services.m_clock.Today().toString(QStringLiteral("ddMMyyyy"));
-    m_session.SetEntryDate(strDate.toStdString());
-    m_bDateChanged = true;
+    m_arrangement.SetEntryDate(strDate.toStdString());
 }
 
 // An empty list leaves the clipboard with what it held. Each amount ends its line as text does
 // on this system, with LF: the CR of the Windows clipboard alone would paste as one line.
 void CArrangeDlg::OnCopyToClipboard() {
-    const CDocumentSet& documents = m_session.Documents();
+    const CDocumentSet& documents = m_arrangement.Documents();
     if (documents.RowCount() == 0)
         return;
     QString strText = QString::fromStdString(Cp866ToUtf8(documents.ClipboardText()));

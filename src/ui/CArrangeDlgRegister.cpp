@@ -28,7 +28,7 @@ QString ProposedPdfPath(const QString& strPayFile) {
 
 // The payment file now loaded; none, with the operator told so, before the first load.
 std::optional<QString> CArrangeDlg::RegisterPayFile() {
-    const QString strPayFile = QString::fromStdString(m_session.LoadedPath());
+    const QString strPayFile = QString::fromStdString(m_arrangement.Loaded().m_strPath);
     if (!strPayFile.isEmpty())
         return strPayFile;
     m_services.m_messageBoxes.Show(
@@ -45,7 +45,7 @@ void CArrangeDlg::OnRegisterPdf() {
         m_services.m_fileChooser.ChooseFileToSave(this, ProposedPdfPath(*strPayFile), filters);
     if (!strPath)
         return;
-    const CRegisterPrinter registerPrinter(m_session.Documents(), *strPayFile, m_services.m_clock.Today());
+    const CRegisterPrinter registerPrinter(m_arrangement.Documents(), *strPayFile, m_services.m_clock.Today());
     const CRegisterPrinter::EResult result = CRegisterJob::Run(
         this, registerPrinter.RowCount(),
         [&](const CRegisterPrinter::Progress& progress) { return registerPrinter.WritePdf(*strPath, progress); });
@@ -65,7 +65,7 @@ void CArrangeDlg::OnPrintRegister() {
     QPrintDialog dlgPrint(&printer, this);
     if (m_services.m_dialogs.Run(dlgPrint) != QDialog::Accepted)
         return;
-    const CRegisterPrinter registerPrinter(m_session.Documents(), *strPayFile, m_services.m_clock.Today());
+    const CRegisterPrinter registerPrinter(m_arrangement.Documents(), *strPayFile, m_services.m_clock.Today());
     const CRegisterPrinter::EResult result = CRegisterJob::Run(
         this, registerPrinter.RowCount(),
         [&](const CRegisterPrinter::Progress& progress) { return registerPrinter.Print(printer, progress); });

@@ -1,5 +1,5 @@
 // The main window's settings command: the dialog over the settings file's values, which the
-// session stores and the next load and save use.
+// check context stores and the next load and save use.
 
 #include "ui/CArrangeDlg.h"
 
@@ -8,7 +8,10 @@
 #include "ui/CSettingsDlg.h"
 
 void CArrangeDlg::OnSettings() {
-    CSettingsDlg dlgSettings(m_session.SettingsValues(), m_services.m_messageBoxes, m_services.m_fileChooser, this);
-    if (m_services.m_dialogs.Run(dlgSettings) == QDialog::Accepted)
-        m_session.ApplySettings(dlgSettings.Values(), MessageSink());
+    CSettingsDlg dlgSettings(ReadSettingsValues(m_context.SettingsPath(), m_context.StartDir()),
+                             m_services.m_messageBoxes, m_services.m_fileChooser, this);
+    if (m_services.m_dialogs.Run(dlgSettings) != QDialog::Accepted)
+        return;
+    if (const std::optional<CMessage> failure = m_context.ApplySettings(dlgSettings.Values()))
+        m_services.m_messageBoxes.Show(this, *failure);
 }

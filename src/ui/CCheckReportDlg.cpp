@@ -55,11 +55,11 @@ CCheckReportDlg::CCheckReportDlg(QWidget* pParent)
     });
 }
 
-void CCheckReportDlg::SetMessages(const std::vector<CArrangeSession::CLineMessage>& messages) {
+void CCheckReportDlg::SetMessages(const std::vector<CLineMessage>& messages) {
     const std::string strAppName = QCoreApplication::applicationName().toStdString();
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(messages.size()));
-    for (const CArrangeSession::CLineMessage& message : messages) {
+    for (const CLineMessage& message : messages) {
         auto* pItem = new QTreeWidgetItem({QString::number(message.m_nLine),
                                            QString::fromStdString(ShownCaption(message.m_msg, strAppName)),
                                            OneLine(message.m_msg.m_strText)});

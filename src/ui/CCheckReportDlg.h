@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/CArrangeSession.h"
+#include "session/CLineMessage.h"
 
 #include <QDialog>
 
@@ -20,7 +20,7 @@ public:
 
     // Replaces the entries with messages; an empty caption shows as the application name. The
     // title gives their count; without any the report says "Ошибок нет".
-    void SetMessages(const std::vector<CArrangeSession::CLineMessage>& messages);
+    void SetMessages(const std::vector<CLineMessage>& messages);
     int EntryCount() const;
     // Shows the report where it covers nothing of the window main: right or left of it or below
     // it, wherever its screen leaves the most room, the report shrinking to that room. Where the

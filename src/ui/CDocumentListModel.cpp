@@ -94,8 +94,8 @@ int CDocumentListModel::InitialWidth(EDocumentColumn column) {
     return Info(column).m_nWidth;
 }
 
-void CDocumentListModel::SetLoadMessages(const std::vector<CArrangeSession::CLineMessage>& messages) {
-    m_pLoadMessages = &messages;
+void CDocumentListModel::SetLoadFindings(const std::vector<CLineFinding>& findings) {
+    m_pLoadFindings = &findings;
 }
 
 QString CDocumentListModel::CellText(const CDocumentSet& documents, int nRow, EDocumentColumn column) {
@@ -105,9 +105,9 @@ QString CDocumentListModel::CellText(const CDocumentSet& documents, int nRow, ED
 }
 
 QString CDocumentListModel::Explanation(int nRow) const {
-    if (m_pLoadMessages == nullptr || !m_documents.IsFailed(nRow))
+    if (m_pLoadFindings == nullptr || !m_documents.IsFailed(nRow))
         return {};
-    return QString::fromStdString(RowExplanation(m_documents, *m_pLoadMessages, nRow));
+    return QString::fromStdString(RowExplanation(m_documents, *m_pLoadFindings, nRow));
 }
 
 // "отмечен: " and why, the messages on one line; none for a row that is not marked.

@@ -2,7 +2,7 @@
 
 #include "documents/CDocumentSet.h"
 #include "documents/IDocumentSetObserver.h"
-#include "session/CArrangeSession.h"
+#include "session/CFileCheck.h"
 
 #include <QAbstractTableModel>
 
@@ -58,9 +58,9 @@ public:
     void BeginBatch();
     void EndBatch();
 
-    // The check messages of the loads, kept by their owner for as long as the model lives; a
+    // The findings of the loads, kept by their owner for as long as the model lives; a
     // marked row's tooltip explains it from them.
-    void SetLoadMessages(const std::vector<CArrangeSession::CLineMessage>& messages);
+    void SetLoadFindings(const std::vector<CLineFinding>& findings);
 
 signals:
     // The action log now holds nActionCount values.
@@ -87,5 +87,5 @@ private:
 
     const CDocumentSet& m_documents;
     CObserveDocuments m_observe;
-    const std::vector<CArrangeSession::CLineMessage>* m_pLoadMessages = nullptr;
+    const std::vector<CLineFinding>* m_pLoadFindings = nullptr;
 };

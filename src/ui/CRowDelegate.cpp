@@ -28,14 +28,17 @@ const Qt::Alignment kDrawnAlignments[] = {
 
 }  // namespace
 
-CRowDelegate::CRowDelegate(QObject* pParent) : QStyledItemDelegate(pParent) {
-    m_font.setFamily(QStringLiteral("Sans Serif"));
-    m_font.setStyleHint(QFont::SansSerif);
-    // The rows' font has a character cell 18 pixels high, as the list was drawn up with.
+CRowDelegate::CRowDelegate(QObject* pParent) : QStyledItemDelegate(pParent), m_font(RowFont()) {}
+
+QFont CRowDelegate::RowFont() {
+    QFont font;
+    font.setFamily(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
     int nPixels = kFontCellHeight;
     do {
-        m_font.setPixelSize(nPixels--);
-    } while (nPixels > 1 && QFontMetrics(m_font).height() > kFontCellHeight);
+        font.setPixelSize(nPixels--);
+    } while (nPixels > 1 && QFontMetrics(font).height() > kFontCellHeight);
+    return font;
 }
 
 int CRowDelegate::RowHeight() const {

@@ -20,7 +20,9 @@ public:
 
     explicit CRowDelegate(QObject* pParent = nullptr);
 
-    const QFont& Font() const { return m_font; }
+    // The rows' font: the platform's sans-serif with a character cell 18 pixels high, as the list
+    // was drawn up with.
+    static QFont RowFont();
     // The height of a row that holds the row font.
     int RowHeight() const;
     // The width of a column whose cells show every number of nDigits digits whole, within the

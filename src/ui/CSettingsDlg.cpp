@@ -23,10 +23,6 @@ const QStringList& DirectoryFilters() {
     return filters;
 }
 
-QString ToQString(std::string_view str) {
-    return QString::fromUtf8(str.data(), static_cast<qsizetype>(str.size()));
-}
-
 QPushButton* AddButton(QWidget* pParent, const char* szName, const char* szText, const QRect& rect) {
     auto* pButton = new QPushButton(QString::fromUtf8(szText), pParent);
     pButton->setObjectName(QString::fromLatin1(szName));
@@ -191,9 +187,7 @@ void CSettingsDlg::Browse(const CSettingsKey& key) {
         ChooseAndEnterFolder(m_fileChooser, this, QDir::currentPath(), DirectoryFilters(), QString());
     if (!strPath)
         return;
-    const QString strNative = QDir::toNativeSeparators(*strPath);
-    FieldOf(key).m_pEdit->setText(strNative);
-    emit DirectoryChosen(ToQString(key.m_strKey), strNative);
+    FieldOf(key).m_pEdit->setText(QDir::toNativeSeparators(*strPath));
 }
 
 bool CSettingsDlg::UpdateData() {

@@ -27,11 +27,6 @@ public:
     // The values as the fields and the check box hold them.
     CSettingsValues Values() const;
 
-signals:
-    // A "Найти" confirmed strPath for the directory file of the settings key strKey ("CodVal",
-    // "BS20", "ZAKS" or "BIK"), before anything is saved.
-    void DirectoryChosen(const QString& strKey, const QString& strPath);
-
 private:
     // One edit with its key and its length limit (0: none).
     struct CField {

@@ -177,7 +177,7 @@ void CArrangeAppTest::firstStartAsksBeforeAnythingElse() {
     QString strWindowStartDir;
     WhenWindowOpen([&bWindowOpened, &strWindowStartDir](CArrangeDlg& dlg) {
         bWindowOpened = true;
-        strWindowStartDir = QString::fromStdString(dlg.Session().StartDir());
+        strWindowStartDir = QString::fromStdString(dlg.Context().StartDir());
         QTest::keyClick(&dlg, Qt::Key_Escape);
     });
     CArrangeApp app(services.Services());
@@ -235,8 +235,8 @@ void CArrangeAppTest::startFileIsTheFirstLoad() {
     QString strCurrentDir;
     int nChoicesAtStart = -1;
     WhenWindowOpen([&](CArrangeDlg& dlg) {
-        strLoaded = dlg.Session().LoadedPath();
-        nLoadedRows = dlg.Session().Documents().RowCount();
+        strLoaded = dlg.Arrangement().Loaded().m_strPath;
+        nLoadedRows = dlg.Arrangement().Documents().RowCount();
         strCurrentDir = QDir::currentPath() + QLatin1Char('/');
         nChoicesAtStart = static_cast<int>(services.m_transcript.Events().filter(QStringLiteral("choose ")).size());
         dlg.OnLoadNewFile();

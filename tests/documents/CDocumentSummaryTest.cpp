@@ -3,7 +3,9 @@
 
 #include "CDocumentSetFixture.h"
 #include "documents/CDocumentSet.h"
-#include "session/CArrangeSession.h"
+#include "session/CCheckContext.h"
+#include "session/CDirectoryAge.h"
+#include "support/CCheckSwitches.h"
 #include "support/CMemoryProfileStore.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -103,21 +106,20 @@ std::string CheckerSummary(const fs::path& dir, const std::string& strFile) {
 // The window's line for the sample workspace, loaded as the window loads it, is the checker's.
 TEST(DocumentSummary, AgreesWithArrangeCheckOnTheSampleWorkspace) {
     const fs::path workspace = fs::path(ARRANGE_SOURCE_DIR) / "examples" / "workspace";
-    CMemoryProfileStore profile;
-    CArrangeSession session(profile);
-    const auto ignore = [](const CMessage&, int) {};
-    session.ReadSettings(workspace.string() + "/");
+    CCheckContext context;
     const fs::path oldDir = fs::current_path();
     fs::current_path(workspace);  // the directory paths in its Dolmant.ini are relative
-    session.LoadDirectories(ignore);
-    const bool bLoaded = session.Load((workspace / "0412.out").string(), ignore);
+    context.Start(workspace.string() + "/", LocalDay(std::time(nullptr)));
+    CLoadResult loaded = context.Load((workspace / "0412.out").string(), ERecordKeeping::Keep);
     fs::current_path(oldDir);
-    ASSERT_TRUE(bLoaded);
+    ASSERT_FALSE(loaded.m_failure);
     // The directories loaded, as they do for the checker, and some record failed its checks.
-    ASSERT_FALSE(session.NoCurrencyCheck() || session.NoBalanceCheck());
-    ASSERT_FALSE(session.LoadMessages().empty());
+    ASSERT_FALSE(NoCurrencyCheck(context) || NoBalanceCheck(context));
+    ASSERT_FALSE(loaded.m_file.m_vFindings.empty());
 
-    const std::string strSummary = DocumentSummary(session.Documents());
+    CDocumentSet documents;
+    documents.Load(std::move(loaded.m_records));
+    const std::string strSummary = DocumentSummary(documents);
     EXPECT_EQ(strSummary, CheckerSummary(workspace, "0412.out"));
 }
 

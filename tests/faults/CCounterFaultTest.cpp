@@ -98,24 +98,17 @@ protected:
     CTempFolder m_folder;
 };
 
-// A clock whose day a test turns on.
-struct CTurningClock {
-    int m_nDay;
-};
-
 // A copy started on nStartDay that saves strPayFile once its clock shows nSaveDay.
 pid_t SaveAcrossMidnight(const std::string& strStartDir, const std::string& strPayFile, int nStartDay, int nSaveDay) {
     return RunChild([=] {
         CMemoryProfileStore profile;
-        CArrangeSession session(profile);
-        CTurningClock clock{nStartDay};
-        session.SetDayClock([&clock] { return clock.m_nDay; });
-        session.Startup(strStartDir, clock.m_nDay, Ignore);
+        CSessionDriver session(profile);
+        session.Startup(strStartDir, nStartDay, Ignore);
         if (!session.OpenFile(strPayFile, Ignore)) {
             return 2;
         }
-        clock.m_nDay = nSaveDay;
-        return session.Save(Ignore) == CArrangeSession::ESaveResult::Saved ? 0 : 1;
+        session.m_nToday = nSaveDay;
+        return session.Save(Ignore) == CSaveCommand::EResult::Saved ? 0 : 1;
     });
 }
 
@@ -137,17 +130,23 @@ TEST_F(CounterFaultTest, WindowLeftOpenPastMidnightStartsTheNewDayAtItsSave) {
 // is not there.
 TEST_F(CounterFaultTest, StartupResetIsOneWriteAndCreatesNoSettingsFile) {
     CMemoryProfileStore profile;
-    CArrangeSession session(profile);
+    CSessionDriver session(profile);
     session.Startup(StartDir(), 9, Ignore);
-    EXPECT_EQ(session.ElectrNumber(), 1);
     EXPECT_FALSE(fs::exists(Ini()));
     EXPECT_TRUE(fs::is_empty(Start()));
+    CTempFolder::Write(Pay("a.out"), Records(2));
+    ASSERT_TRUE(session.OpenFile(Pay("a.out"), Ignore));
+    ASSERT_EQ(session.Save(Ignore), CSaveCommand::EResult::Saved);
+    EXPECT_EQ(StampedNumbers(Pay("a.ban")), Sequence(1, 2));
 
     CTempFolder::Write(Ini(), "[Dolmant]\r\nElectrNumber=77\r\nDay=3\r\n");
-    CArrangeSession next(profile);
+    CSessionDriver next(profile);
     next.Startup(StartDir(), 9, Ignore);
-    EXPECT_EQ(next.ElectrNumber(), 1);
     EXPECT_EQ(CTempFolder::Read(Ini()), "[Dolmant]\r\nElectrNumber=1\r\nDay=9\r\n");
+    CTempFolder::Write(Pay("b.out"), Records(1));
+    ASSERT_TRUE(next.OpenFile(Pay("b.out"), Ignore));
+    ASSERT_EQ(next.Save(Ignore), CSaveCommand::EResult::Saved);
+    EXPECT_EQ(StampedNumbers(Pay("b.ban")), Sequence(1, 1));
 }
 
 struct CUnopenableCase {
@@ -189,12 +188,12 @@ TEST_P(UnopenableLockTest, EightCopiesAsAnotherUserNeverRepeat) {
             int nFailed = 0;
             for (int nSave = 0; nSave < kSaves; ++nSave) {
                 CMemoryProfileStore profile;
-                CArrangeSession session(profile);
+                CSessionDriver session(profile);
                 session.Startup(StartDir(), 14, Ignore);
                 std::vector<CMessage> messages;
                 if (!session.OpenFile(Pay("p" + std::to_string(nCopy * kSaves + nSave) + ".out"), Ignore) ||
                     session.Save([&messages](const CMessage& msg, int) { messages.push_back(msg); }) !=
-                        CArrangeSession::ESaveResult::Saved) {
+                        CSaveCommand::EResult::Saved) {
                     const bool bExpected = messages.size() == 1 &&
                                            messages[0].m_strText == "Не могу записать файл " + strLocked +
                                                                         "\nPermission denied";
@@ -245,10 +244,10 @@ TEST_F(CounterFaultTest, FoldersSharingOneSettingsFileShareOneCounter) {
             int nFailed = 0;
             for (int nSave = 0; nSave < kSaves; ++nSave) {
                 CMemoryProfileStore profile;
-                CArrangeSession session(profile);
+                CSessionDriver session(profile);
                 session.Startup(folders[nCopy].string() + "/", 14, Ignore);
                 nFailed += !session.OpenFile(Pay("p" + std::to_string(nCopy * kSaves + nSave) + ".out"), Ignore) ||
-                           session.Save(Ignore) != CArrangeSession::ESaveResult::Saved;
+                           session.Save(Ignore) != CSaveCommand::EResult::Saved;
             }
             return nFailed;
         }));
@@ -278,15 +277,15 @@ TEST_P(NumberLimitTest, NoNumberAboveSixDigits) {
     WriteIni(14, c.m_nStored);
     CTempFolder::Write(Pay("a.out"), Records(c.m_nRecords));
     CMemoryProfileStore profile;
-    CArrangeSession session(profile);
+    CSessionDriver session(profile);
     session.Startup(StartDir(), 14, Ignore);
     ASSERT_TRUE(session.OpenFile(Pay("a.out"), Ignore));
     const std::string strIni = CTempFolder::Read(Ini()).value_or("");
     std::vector<CMessage> messages;
-    const CArrangeSession::ESaveResult result =
+    const CSaveCommand::EResult result =
         session.Save([&messages](const CMessage& msg, int) { messages.push_back(msg); });
     if (c.m_bRefused) {
-        EXPECT_EQ(result, CArrangeSession::ESaveResult::CounterFailed);
+        EXPECT_EQ(result, CSaveCommand::EResult::CounterFailed);
         EXPECT_EQ(messages, (std::vector<CMessage>{{"Электронные номера на сегодня исчерпаны: " +
                                                         std::to_string(c.m_nRecords) +
                                                         " документов не помещаются до 999999.",
@@ -296,7 +295,7 @@ TEST_P(NumberLimitTest, NoNumberAboveSixDigits) {
         EXPECT_FALSE(fs::exists(Journal()));
         EXPECT_EQ(profile.GetInt("INI", "LastNumDocs", -1), -1);
     } else {
-        EXPECT_EQ(result, CArrangeSession::ESaveResult::Saved);
+        EXPECT_EQ(result, CSaveCommand::EResult::Saved);
         EXPECT_EQ(StampedNumbers(Pay("a.ban")), Sequence(c.m_nStored, c.m_nRecords));
         EXPECT_EQ(StoredNumber(), c.m_nStored + c.m_nRecords);
     }
@@ -317,10 +316,10 @@ TEST_F(CounterFaultTest, BackslashInTheNameIsPartOfTheName) {
     CTempFolder::Write(Pay("b\\x.out"), Records(3));
     for (const char* szName : {"a\\x.out", "b\\x.out"}) {
         CMemoryProfileStore profile;
-        CArrangeSession session(profile);
+        CSessionDriver session(profile);
         session.Startup(StartDir(), 14, Ignore);
         ASSERT_TRUE(session.OpenFile(Pay(szName), Ignore));
-        ASSERT_EQ(session.Save(Ignore), CArrangeSession::ESaveResult::Saved) << szName;
+        ASSERT_EQ(session.Save(Ignore), CSaveCommand::EResult::Saved) << szName;
     }
     EXPECT_EQ(ArrangedFiles(), (std::vector<std::string>{Pay("a\\x.ban"), Pay("b\\x.ban")}));
     EXPECT_EQ(StampedNumbers(Pay("a\\x.ban")), Sequence(41, 2));
@@ -334,35 +333,35 @@ TEST_F(CounterFaultTest, NameTheFileSystemCannotHoldSpendsNoNumber) {
     const std::string strLong(252, 'p');  // 252 + ".ban": one more than a name may have
     CTempFolder::Write(Pay(strLong + ".o"), Records(2));
     CMemoryProfileStore profile;
-    CArrangeSession session(profile);
+    CSessionDriver session(profile);
     session.Startup(StartDir(), 14, Ignore);
     ASSERT_TRUE(session.OpenFile(Pay(strLong + ".o"), Ignore));
     const std::string strIni = CTempFolder::Read(Ini()).value_or("");
-    const CArrangeSession::CArrangedName name = session.ArrangedName();
+    const CSaveCommand::CArrangedName name = session.m_save.ArrangedName(session.m_arrangement);
     EXPECT_EQ(name.m_strName, strLong + ".ban");
     EXPECT_EQ(name.m_strPath, Pay(strLong + ".ban"));
     EXPECT_EQ(name.m_error, std::errc::filename_too_long);
 
     std::vector<CMessage> messages;
     EXPECT_EQ(session.Save([&messages](const CMessage& msg, int) { messages.push_back(msg); }),
-              CArrangeSession::ESaveResult::OutputFailed);
+              CSaveCommand::EResult::OutputFailed);
     EXPECT_EQ(messages, (std::vector<CMessage>{CannotWriteOutputMessage(
                             strLong + ".ban", Pay(strLong + ".ban"), std::make_error_code(std::errc::filename_too_long))}));
     EXPECT_EQ(CTempFolder::Read(Ini()), strIni);
     EXPECT_TRUE(ArrangedFiles().empty());
 
-    CSettingsValues values = session.SettingsValues();
+    CSettingsValues values = ReadSettingsValues(session.m_context.SettingsPath(), session.m_context.StartDir());
     values.Text(kKeyExtToKonva) = "b";
-    ASSERT_TRUE(session.ApplySettings(values, Ignore));
-    EXPECT_FALSE(session.ArrangedName().m_error);
-    EXPECT_EQ(session.Save(Ignore), CArrangeSession::ESaveResult::Saved);
+    ASSERT_FALSE(session.m_context.ApplySettings(values));
+    EXPECT_FALSE(session.m_save.ArrangedName(session.m_arrangement).m_error);
+    EXPECT_EQ(session.Save(Ignore), CSaveCommand::EResult::Saved);
     EXPECT_EQ(StampedNumbers(Pay(strLong + ".b")), Sequence(41, 2));
 }
 
 // A copy killed at each step of its save, then another copy's save: every arranged file that has
 // its name has exactly one journal line, nothing temporary is left, no number repeats.
 TEST_F(CounterFaultTest, KillAtEveryStepLeavesOneJournalLineForEveryNamedFile) {
-    using ESaveStep = CArrangeSession::ESaveStep;
+    using ESaveStep = CSaveCommand::EStep;
     const ESaveStep steps[] = {ESaveStep::Locked,        ESaveStep::FileWritten,    ESaveStep::NumbersReserved,
                                ESaveStep::JournalPending, ESaveStep::FileCommitted, ESaveStep::JournalWritten};
     WriteIni(14, 41);

@@ -5,7 +5,7 @@
 // Small and read-only disks are made through the platform's file seam (CSmallDisk), so they need
 // no privilege and run everywhere.
 
-#include "session/CArrangeSession.h"
+#include "support/CSessionDriver.h"
 #include "support/CMemoryProfileStore.h"
 #include "records/CRecordsAhead.h"
 #include "support/CRecordReader.h"
@@ -70,13 +70,13 @@ protected:
                            "[Dolmant]\r\nDay=14\r\nElectrNumber=41\r\n[NSI]\r\nCodVal=" + strCodVal +
                                "\r\nBS20=" + strBS20 + "\r\n");
     }
-    CArrangeSession::MessageSink Sink() {
+    CSessionDriver::Sink Sink() {
         return [this](const CMessage& msg, int) { m_seen.push_back(msg); };
     }
 
     CTempFolder m_folder;
     CMemoryProfileStore m_profile;
-    CArrangeSession m_session{m_profile};
+    CSessionDriver m_session{m_profile};
     std::vector<CMessage> m_seen;
 };
 
@@ -93,9 +93,9 @@ TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaul
     CTempFolder::Write(Pay("0412.ban"), strEarlier);
     m_session.Startup(StartDir(), 14, [](const CMessage&, int) {});
     ASSERT_TRUE(m_session.OpenFile(Pay("0412.out"), Sink()));
-    const CDocumentSet& documents = m_session.Documents();
-    ASSERT_TRUE(m_session.MoveRow(39, 0));
-    ASSERT_TRUE(m_session.DeleteRow(5));
+    const CDocumentSet& documents = m_session.m_arrangement.Documents();
+    ASSERT_TRUE(m_session.m_arrangement.MoveRow(39, 0));
+    ASSERT_TRUE(m_session.m_arrangement.DeleteRow(5));
     const std::vector<std::string> records = Records(documents);
     const std::vector<std::uint32_t> actions = documents.ActionLog();
     const std::string strIni = CTempFolder::Read(Ini()).value_or("");
@@ -105,7 +105,7 @@ TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaul
         ASSERT_TRUE(disk.SetReadOnly(true));
     }
 
-    EXPECT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::OutputFailed);
+    EXPECT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::OutputFailed);
     const char* szReason = GetParam() == EOutputFault::DiskFull ? "No space left on device" : "Read-only file system";
     EXPECT_EQ(m_seen, std::vector<CMessage>{CannotOpen("0412.ban", Pay("0412.ban") + ": " + szReason)});
     std::vector<std::string> names;
@@ -119,7 +119,7 @@ TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaul
     EXPECT_EQ(names, expectedNames);
     EXPECT_EQ(CTempFolder::Read(Pay("0412.ban")), strEarlier);
     EXPECT_EQ(CTempFolder::Read(Ini()), strIni);
-    EXPECT_EQ(m_session.ElectrNumber(), 41);
+    // No number was spent: the save below stamps from 41 again.
     EXPECT_EQ(m_profile.GetString("INI", "LastActions", "none"), "none");
     EXPECT_EQ(m_profile.GetInt("INI", "LastNumDocs", -1), -1);
     EXPECT_EQ(Records(documents), records);
@@ -131,7 +131,7 @@ TEST_P(OutputFaultTest, FailedSaveKeepsEverythingAndTheWorkCanBeSavedOnceTheFaul
         ASSERT_TRUE(disk.SetReadOnly(false));
     }
     m_seen.clear();
-    ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    ASSERT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::Saved);
     std::string strExpected;
     int nNumber = 41;
     for (const std::string& record : records) {
@@ -160,11 +160,11 @@ TEST_F(DiskFaultTest, ReadOnlySettingsFileStopsTheSaveUntilItCanBeWritten) {
     std::filesystem::create_directory(m_folder.Path() / "pay");
     CTempFolder::Write(Pay("0412.out"), Records(3));
 
+    // The day starts at 1 even though the reset cannot be stored: the save below stamps from 1.
     m_session.Startup(start.string() + "/", 15, [](const CMessage&, int) {});
-    EXPECT_EQ(m_session.ElectrNumber(), 1);
     ASSERT_TRUE(m_session.OpenFile(Pay("0412.out"), Sink()));
-    ASSERT_TRUE(m_session.MoveRow(2, 0));
-    EXPECT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::CounterFailed);
+    ASSERT_TRUE(m_session.m_arrangement.MoveRow(2, 0));
+    EXPECT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::CounterFailed);
     const CMessage cannotStore{"Не могу записать файл " + (start / "Dolmant.ini").string() + "\nRead-only file system",
                                "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
     EXPECT_EQ(m_seen, std::vector<CMessage>{cannotStore});
@@ -173,11 +173,11 @@ TEST_F(DiskFaultTest, ReadOnlySettingsFileStopsTheSaveUntilItCanBeWritten) {
     EXPECT_EQ(CTempFolder::Read((start / "Dolmant.ini").string()), strIni);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(start), {}), 3);
     EXPECT_EQ(m_profile.GetString("INI", "LastActions", "none"), "none");
-    EXPECT_EQ(m_session.Documents().ActionLog(), (std::vector<std::uint32_t>{0, 2}));
+    EXPECT_EQ(m_session.m_arrangement.Documents().ActionLog(), (std::vector<std::uint32_t>{0, 2}));
 
     ASSERT_TRUE(disk.SetReadOnly(false));
     m_seen.clear();
-    ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    ASSERT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::Saved);
     EXPECT_TRUE(m_seen.empty());
     EXPECT_EQ(CTempFolder::Read(Pay("0412.ban")),
               StampRecord(Record('C'), 1) + StampRecord(Record('A'), 2) + StampRecord(Record('B'), 3));
@@ -197,7 +197,7 @@ TEST_F(DiskFaultTest, DirectoryFilesRemovedAfterStartupStillCheckTheLoad) {
     CTempFolder::Write(Pay("0412.out"), Record('a', "40702810000000000001") + Record('b', "40702840000000000001"));
 
     ASSERT_TRUE(m_session.OpenFile(Pay("0412.out"), Sink()));
-    const CDocumentSet& documents = m_session.Documents();
+    const CDocumentSet& documents = m_session.m_arrangement.Documents();
     ASSERT_EQ(documents.RowCount(), 2);
     EXPECT_FALSE(documents.IsFailed(0));
     EXPECT_TRUE(documents.IsFailed(1));
@@ -272,15 +272,15 @@ TEST_F(DiskFaultTest, LoadOfAFileThatFailsToReadKeepsThePreviousSet) {
     std::filesystem::create_directory(m_folder.Path() / "pay");
     CTempFolder::Write(Pay("first.out"), Records(2));
     ASSERT_TRUE(m_session.OpenFile(Pay("first.out"), Sink()));
-    ASSERT_TRUE(m_session.MoveRow(1, 0));
-    const std::vector<std::string> records = Records(m_session.Documents());
-    const std::vector<std::uint32_t> actions = m_session.Documents().ActionLog();
+    ASSERT_TRUE(m_session.m_arrangement.MoveRow(1, 0));
+    const std::vector<std::string> records = Records(m_session.m_arrangement.Documents());
+    const std::vector<std::uint32_t> actions = m_session.m_arrangement.Documents().ActionLog();
 
     EXPECT_FALSE(m_session.OpenFile("/proc/self/mem", Sink()));
     EXPECT_EQ(m_seen, std::vector<CMessage>{CannotOpen("/proc/self/mem")});
-    EXPECT_EQ(Records(m_session.Documents()), records);
-    EXPECT_EQ(m_session.Documents().ActionLog(), actions);
-    EXPECT_EQ(m_session.OutputPath(), Pay("first.ban"));
+    EXPECT_EQ(Records(m_session.m_arrangement.Documents()), records);
+    EXPECT_EQ(m_session.m_arrangement.Documents().ActionLog(), actions);
+    EXPECT_EQ(m_session.m_save.ArrangedName(m_session.m_arrangement).m_strPath, Pay("first.ban"));
 }
 
 
@@ -297,7 +297,7 @@ protected:
         EXPECT_EQ(std::set<int>(all.begin(), all.end()).size(), all.size());
         EXPECT_GT(CPrivateProfile(strIni).GetInt("Dolmant", "ElectrNumber", -1), *std::max_element(all.begin(), all.end()));
     }
-    void StartAndLoad(CArrangeSession& session, const std::string& strStartDir, const std::string& strPayFile) {
+    void StartAndLoad(CSessionDriver& session, const std::string& strStartDir, const std::string& strPayFile) {
         session.Startup(strStartDir, 14, [](const CMessage&, int) {});
         ASSERT_TRUE(session.OpenFile(strPayFile, [](const CMessage&, int) {}));
     }
@@ -313,8 +313,8 @@ TEST_F(SaveRaceTest, TwoCopiesSavingAtOnceNeverShareANumber) {
     StartAndLoad(m_session, StartDir(), Pay("a.out"));
     const CPipe reserved;
     const CPipe go;
-    const pid_t pid = SaveInAnotherCopy(StartDir(), Pay("b.out"), [&](CArrangeSession::ESaveStep step) {
-        if (step == CArrangeSession::ESaveStep::NumbersReserved) {
+    const pid_t pid = SaveInAnotherCopy(StartDir(), Pay("b.out"), [&](CSaveCommand::EStep step) {
+        if (step == CSaveCommand::EStep::NumbersReserved) {
             reserved.Send();
             go.ReceiveInChild();
         }
@@ -323,7 +323,7 @@ TEST_F(SaveRaceTest, TwoCopiesSavingAtOnceNeverShareANumber) {
     ASSERT_TRUE(reserved.Receive());
 
     std::atomic<bool> bDone{false};
-    CArrangeSession::ESaveResult result = CArrangeSession::ESaveResult::NothingToSave;
+    CSaveCommand::EResult result = CSaveCommand::EResult::NothingToSave;
     std::thread saver([&] {
         result = m_session.Save([](const CMessage&, int) {});
         bDone = true;
@@ -334,7 +334,7 @@ TEST_F(SaveRaceTest, TwoCopiesSavingAtOnceNeverShareANumber) {
     go.Send();
     saver.join();
     EXPECT_EQ(WaitChild(pid), 0);
-    EXPECT_EQ(result, CArrangeSession::ESaveResult::Saved);
+    EXPECT_EQ(result, CSaveCommand::EResult::Saved);
     EXPECT_EQ(StampedNumbers(Pay("b.ban")), Sequence(41, 4));
     EXPECT_EQ(StampedNumbers(Pay("a.ban")), Sequence(45, 3));
     EXPECT_EQ(CPrivateProfile(Ini()).GetInt("Dolmant", "ElectrNumber", -1), 48);
@@ -350,8 +350,8 @@ TEST_F(SaveRaceTest, CopyKilledBetweenStoringAndNamingLeavesAGapAndNoFile) {
     CTempFolder::Write(Pay("a.ban"), "earlier");
     StartAndLoad(m_session, StartDir(), Pay("a.out"));
     const CPipe reserved;
-    const pid_t pid = SaveInAnotherCopy(StartDir(), Pay("a.out"), [&](CArrangeSession::ESaveStep step) {
-        if (step == CArrangeSession::ESaveStep::NumbersReserved) {
+    const pid_t pid = SaveInAnotherCopy(StartDir(), Pay("a.out"), [&](CSaveCommand::EStep step) {
+        if (step == CSaveCommand::EStep::NumbersReserved) {
             reserved.Send();
             for (;;) {
                 ::pause();
@@ -372,7 +372,7 @@ TEST_F(SaveRaceTest, CopyKilledBetweenStoringAndNamingLeavesAGapAndNoFile) {
     EXPECT_EQ(CTempFolder::Read(Pay("a.ban")), "earlier");
     EXPECT_EQ(CPrivateProfile(Ini()).GetInt("Dolmant", "ElectrNumber", -1), 341);
 
-    ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    ASSERT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::Saved);
     EXPECT_TRUE(m_seen.empty());
     EXPECT_EQ(StampedNumbers(Pay("a.ban")), Sequence(341, 300));
     ExpectNoRepeats({Pay("a.ban")}, Ini());
@@ -394,14 +394,14 @@ TEST_F(SaveRaceTest, FolderWithoutWriteAccessKeepsTheCounterInItsSettingsFile) {
     CTempFolder::Write(Pay("a.out"), Records(3));
     CTempFolder::Write(Pay("b.out"), Records(4));
     CMemoryProfileStore otherProfile;
-    CArrangeSession other(otherProfile);
+    CSessionDriver other(otherProfile);
     StartAndLoad(m_session, start.string() + "/", Pay("a.out"));
     StartAndLoad(other, start.string() + "/", Pay("b.out"));
     const std::string strIni = CTempFolder::Read(Ini()).value_or("");
     ASSERT_NE(strIni.find("PathOut="), std::string::npos) << "the load stored PathOut in place";
 
-    ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
-    ASSERT_EQ(other.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    ASSERT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::Saved);
+    ASSERT_EQ(other.Save(Sink()), CSaveCommand::EResult::Saved);
     // Only the journal, a new file in the folder, cannot be had there.
     const CMessage noJournal{"Файл сохранён, но не записан в журнал сохранений " + (start / "arrange-journal.log").string() +
                                  "\nRead-only file system",
@@ -435,7 +435,7 @@ TEST_F(SaveRaceTest, NearlyFullDiskStillStoresTheCounter) {
     CSystemResult<CFile> filler = CFile::Open((start / "filler").string(), CFile::EOpen::ReadWrite);
     ASSERT_TRUE(filler && !filler->Truncate(nFilled - 3 * 4096));  // room for 40 records
 
-    ASSERT_EQ(m_session.Save(Sink()), CArrangeSession::ESaveResult::Saved);
+    ASSERT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::Saved);
     const std::string strJournal = (start / "arrange-journal.log").string();
     EXPECT_EQ(m_seen, (std::vector<CMessage>{{"Файл сохранён, но не записан в журнал сохранений " + strJournal +
                                                   "\nNo space left on device",

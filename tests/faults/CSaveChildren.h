@@ -1,10 +1,10 @@
 #pragma once
 
 // Records and child processes for the tests that run copies of the program side by side: a child
-// is another copy, with its own session, that saves and may be stopped or killed at a step.
+// is another copy, with its own check context, arrangement and save command, that saves and may be stopped or killed at a step.
 
-#include "session/CArrangeSession.h"
 #include "support/CMemoryProfileStore.h"
+#include "support/CSessionDriver.h"
 #include "support/CTempFolder.h"
 
 #include <signal.h>
@@ -87,14 +87,13 @@ template <typename TObserver>
 pid_t SaveInAnotherCopy(const std::string& strStartDir, const std::string& strPayFile, TObserver observer) {
     return RunChild([=] {
         CMemoryProfileStore profile;
-        CArrangeSession session(profile);
+        CSessionDriver session(profile, observer);
         const auto ignore = [](const CMessage&, int) {};
         session.Startup(strStartDir, 14, ignore);
         if (!session.OpenFile(strPayFile, ignore)) {
             return 2;
         }
-        session.ObserveSaveSteps(observer);
-        return session.Save(ignore) == CArrangeSession::ESaveResult::Saved ? 0 : 1;
+        return session.Save(ignore) == CSaveCommand::EResult::Saved ? 0 : 1;
     });
 }
 

@@ -1,6 +1,6 @@
 // How old the BIC directory is: the warning at start-up and the day the window shows, from the
 // modification time of the directory's file.
-#include "session/CArrangeSession.h"
+#include "session/CCheckContext.h"
 #include "support/CFileDay.h"
 #include "support/CTempFolder.h"
 
@@ -33,21 +33,23 @@ protected:
         CTempFolder::Write(m_folder.File("Dolmant.ini"), "[NSI]\r\nBIK=" + strPath + "\r\n");
         return strPath;
     }
-    // The start-up messages that are not about a directory without a path.
-    std::vector<CMessage> StartupMessages(year_month_day today) {
+    // The start-up messages of context that are not about a directory without a path.
+    static std::vector<CMessage> NotAboutPaths(const CCheckContext& context) {
         std::vector<CMessage> messages;
-        const auto sink = [&messages](const CMessage& msg, int) {
+        for (const CMessage& msg : context.StartupWarnings()) {
             if (msg.m_strCaption != "Не указан путь у файлу") {
                 messages.push_back(msg);
             }
-        };
-        m_session.Startup(StartDir(), static_cast<int>(static_cast<unsigned>(today.day())), sink);
-        m_session.WarnOldBicDirectory(today, sink);
+        }
         return messages;
+    }
+    std::vector<CMessage> StartupMessages(year_month_day today) {
+        m_context.Start(StartDir(), today);
+        return NotAboutPaths(m_context);
     }
 
     CTempFolder m_folder;
-    CArrangeSession m_session;
+    CCheckContext m_context;
 };
 
 class BicDirectoryAge : public BicDirectoryStartup, public testing::WithParamInterface<CAgeCase> {};
@@ -57,7 +59,7 @@ TEST_P(BicDirectoryAge, WarnsOnlyOfADirectoryMoreThanAWeekOld) {
     const std::string strPath = WriteBicDirectory();
     ASSERT_TRUE(SetFileDay(strPath, c.m_fileDay));
     const std::vector<CMessage> messages = StartupMessages(c.m_today);
-    EXPECT_EQ(m_session.BicDirectoryDay(), c.m_fileDay);
+    EXPECT_EQ(m_context.BicDirectoryDay(), c.m_fileDay);
     if (c.m_strExpected.empty()) {
         EXPECT_TRUE(messages.empty()) << messages.front().m_strText;
         return;
@@ -95,15 +97,15 @@ TEST_F(BicDirectoryStartup, WarningFollowsTheOtherStartupMessages) {
 // A BIC directory without a path, or whose file cannot be opened, has no day and no age.
 TEST_F(BicDirectoryStartup, NoDayForADirectoryNotLoaded) {
     EXPECT_TRUE(StartupMessages(kToday).empty());
-    EXPECT_EQ(m_session.BicDirectoryDay(), std::nullopt);
+    EXPECT_EQ(m_context.BicDirectoryDay(), std::nullopt);
 
-    CArrangeSession missing;
+    CCheckContext missing;
     CTempFolder::Write(m_folder.File("Dolmant.ini"), "[NSI]\r\nBIK=/no/BIC20.NSI\r\n");
+    missing.Start(StartDir(), kToday);
     std::vector<std::string> texts;
-    const auto sink = [&texts](const CMessage& msg, int) { texts.push_back(msg.m_strText); };
-    missing.ReadSettings(StartDir());
-    missing.LoadDirectories(sink);
-    missing.WarnOldBicDirectory(kToday, sink);
+    for (const CMessage& msg : NotAboutPaths(missing)) {
+        texts.push_back(msg.m_strText);
+    }
     EXPECT_EQ(texts, std::vector<std::string>{"Не могу загрузить файл с БИКами! Файл: /no/BIC20.NSI"});
     EXPECT_EQ(missing.BicDirectoryDay(), std::nullopt);
 }

@@ -67,7 +67,9 @@ protected:
         CRecordLoad load(m_strPath, keeping, nRunBytes);
         CScanned scanned{{}, {}, {}, {}, 0, 0};
         CFileCheck check;
-        const auto collect = [&scanned](const CMessage& msg, int nLine) { scanned.m_vMessages.emplace_back(nLine, msg); };
+        const auto collect = [&scanned](const CLineFinding& found) {
+            scanned.m_vMessages.emplace_back(found.m_nLine, FindingMessage(found.m_finding, found.m_nLine));
+        };
         EXPECT_EQ(load.Check(m_checks, collect, check), EReadResult::Read);
         const CLoadedRecords records = load.TakeRecords();
         scanned.m_vStarts.assign(records.m_vStarts.begin(), records.m_vStarts.end());
@@ -202,11 +204,11 @@ TEST_F(RecordLoadTest, StreamedMessagesComeBeforeTheFileIsRead) {
     CTempFolder::Write(m_strPath, strFile);
     CRecordLoad load(m_strPath, ERecordKeeping::Stream, 300);
     std::vector<int> lines;
-    const auto appendOnFirst = [&](const CMessage&, int nLine) {
+    const auto appendOnFirst = [&](const CLineFinding& found) {
         if (lines.empty()) {
             std::ofstream(m_strPath, std::ios::binary | std::ios::app) << "added\r\n";
         }
-        lines.push_back(nLine);
+        lines.push_back(found.m_nLine);
     };
     CFileCheck check;
     ASSERT_EQ(load.Check(m_checks, appendOnFirst, check), EReadResult::Read);
@@ -222,7 +224,7 @@ TEST_F(RecordLoadTest, OnlyARegularFileIsLoaded) {
     for (const ERecordKeeping keeping : {ERecordKeeping::Keep, ERecordKeeping::Stream}) {
         for (const std::string& strPath : {m_folder.File("missing.out"), strFifo, std::string("/dev/zero"), m_folder.Path().string()}) {
             CFileCheck check;
-            EXPECT_EQ(CRecordLoad(strPath, keeping).Check(m_checks, [](const CMessage&, int) {}, check), EReadResult::OpenFailed)
+            EXPECT_EQ(CRecordLoad(strPath, keeping).Check(m_checks, [](const CLineFinding&) {}, check), EReadResult::OpenFailed)
                 << strPath;
         }
     }
@@ -232,7 +234,7 @@ TEST_F(RecordLoadTest, OnlyARegularFileIsLoaded) {
 TEST_F(RecordLoadTest, ReadFailureIsReported) {
     for (const ERecordKeeping keeping : {ERecordKeeping::Keep, ERecordKeeping::Stream}) {
         CFileCheck check;
-        EXPECT_EQ(CRecordLoad("/proc/self/mem", keeping).Check(m_checks, [](const CMessage&, int) {}, check),
+        EXPECT_EQ(CRecordLoad("/proc/self/mem", keeping).Check(m_checks, [](const CLineFinding&) {}, check),
                   EReadResult::ReadFailed);
     }
 }

@@ -1,11 +1,11 @@
 // The texts about one row: why it is marked, and the number dialog's caption; over a file loaded
-// through the session, so that the messages are the load's own.
+// through the check context, so that the findings are the load's own.
 #include "session/CRowTexts.h"
 
 #include "reference/CAccountKey.h"
 #include "records/CRecordLayout.h"
-#include "support/CMemoryProfileStore.h"
 #include "support/CDocumentSetRecords.h"
+#include "support/CSessionDriver.h"
 #include "support/CTempFolder.h"
 
 #include <gtest/gtest.h>
@@ -78,12 +78,11 @@ protected:
     }
 
     std::string Explanation(int nRow) const {
-        return RowExplanation(m_session.Documents(), m_session.LoadMessages(), nRow);
+        return RowExplanation(m_session.m_arrangement.Documents(), m_session.m_arrangement.Loaded().m_vFindings, nRow);
     }
 
     CTempFolder m_folder;
-    CMemoryProfileStore m_profile;
-    CArrangeSession m_session{m_profile};
+    CSessionDriver m_session;
 };
 
 // The messages in the order of the checks, each wrong key followed by the digit that makes it
@@ -107,7 +106,7 @@ TEST_F(RowTexts, ExplanationListsTheRowsMessagesInOrder) {
 // words.
 TEST_F(RowTexts, TreasuryAccountHasNoKey) {
     const std::string strNote = "\n\nКазначейский счет: контрольного ключа нет";
-    const CDocumentSet& documents = m_session.Documents();
+    const CDocumentSet& documents = m_session.m_arrangement.Documents();
     EXPECT_EQ(Explanation(4), "");
     EXPECT_EQ(RowPassedText(documents, 4), "Строка № 5 прошла все проверки." + strNote);
     EXPECT_EQ(Explanation(5), "Неверный ключ в счете плательщика ! Строка № 6\nПравильный ключ: 5" + strNote);
@@ -120,22 +119,41 @@ TEST_F(RowTexts, TreasuryAccountHasNoKey) {
 // The explanation goes with the record, wherever moves and deletions put it.
 TEST_F(RowTexts, ExplanationFollowsTheRecord) {
     const std::string strLine3 = Explanation(2);
-    ASSERT_TRUE(m_session.MoveRow(2, 0));
+    ASSERT_TRUE(m_session.m_arrangement.MoveRow(2, 0));
     EXPECT_EQ(Explanation(0), strLine3);
-    ASSERT_TRUE(m_session.DeleteRow(0));
+    ASSERT_TRUE(m_session.m_arrangement.DeleteRow(0));
     EXPECT_EQ(Explanation(0), "");
     EXPECT_EQ(Explanation(1).rfind("Неверный ключ в счете получателя ! Строка № 2\n", 0), 0u);
     EXPECT_EQ(Explanation(-1), "");
-    EXPECT_EQ(Explanation(m_session.Documents().RowCount()), "");
+    EXPECT_EQ(Explanation(m_session.m_arrangement.Documents().RowCount()), "");
 }
 
 TEST_F(RowTexts, PassedTextAndMoveCaption) {
-    EXPECT_EQ(RowPassedText(m_session.Documents(), 0), "Строка № 1 прошла все проверки.");
-    EXPECT_EQ(MoveCaption(m_session.Documents(), 1), "Перемещение документа № 003 (строка 2)");
+    EXPECT_EQ(RowPassedText(m_session.m_arrangement.Documents(), 0), "Строка № 1 прошла все проверки.");
+    EXPECT_EQ(MoveCaption(m_session.m_arrangement.Documents(), 1), "Перемещение документа № 003 (строка 2)");
     // The number as the record holds it, blanks kept.
-    EXPECT_EQ(MoveCaption(m_session.Documents(), 3), "Перемещение документа №  7  (строка 4)");
+    EXPECT_EQ(MoveCaption(m_session.m_arrangement.Documents(), 3), "Перемещение документа №  7  (строка 4)");
     // A record too short for a document number.
-    EXPECT_EQ(MoveCaption(m_session.Documents(), 2), "Перемещение документа №  (строка 3)");
+    EXPECT_EQ(MoveCaption(m_session.m_arrangement.Documents(), 2), "Перемещение документа №  (строка 3)");
+}
+
+// The explanation is made from the findings themselves, not from their messages: each wrong-key
+// finding gets the key that makes its own account right, and a finding of another check none,
+// whatever the record's other accounts hold.
+TEST(RowExplanation, ComesFromTheFindings) {
+    CDocumentSet set;
+    LoadRecords(set, {KnownPayee({{EField::PayeeAccount, "40702810000000000001"},     // right key 2
+                                  {EField::PayerBic, "041234567"},
+                                  {EField::PayerAccount, "40702810400000000001"}})});  // right key 5
+    const auto text = [](const CLineFinding& finding) { return FindingMessage(finding.m_finding, finding.m_nLine).m_strText; };
+    const CLineFinding payerKey{1, {ECheck::PayerKey, "", 0}};
+    const CLineFinding payeeKey{1, {ECheck::PayeeKey, "", 0}};
+    const CLineFinding balance{1, {ECheck::PayeeBalance, "40702", 0}};
+    EXPECT_EQ(RowExplanation(set, {payerKey, balance}, 0), text(payerKey) + "\nПравильный ключ: 5\n\n" + text(balance));
+    EXPECT_EQ(RowExplanation(set, {payeeKey}, 0), text(payeeKey) + "\nПравильный ключ: 2");
+    EXPECT_EQ(RowExplanation(set, {balance}, 0), text(balance));
+    // Findings of another line are not this row's.
+    EXPECT_EQ(RowExplanation(set, {{2, payeeKey.m_finding}}, 0), "");
 }
 
 // "№ " and the number of a record whose document number holds Cyrillic letters (code page 866).

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +148,32 @@ TEST_F(SendExeTest, EveryPartOfThePathIsOwnedByRootOrTheOperator) {
     const std::string strOpenLink = Folder("openlinks", fs::perms::all) + "send.exe";
     fs::create_symlink("../target/send.exe", strOpenLink);
     EXPECT_TRUE(SendExeWarning(strOpenLink)) << "a link in a 777 folder";
+}
+
+TEST_F(SendExeTest, NotificationNamesTheProgramAndEveryWordOfSendUser) {
+    struct CCase {
+        std::string m_strSendUser;
+        std::string m_strSendExe;
+        std::optional<std::vector<std::string>> m_args;
+    };
+    const std::vector<CCase> cases = {
+        {"PC1", "/opt/send.exe", std::vector<std::string>{"Внимание! Отправка сформирована.", "PC1"}},
+        {"PC1 ; rm -rf /", "/opt/send.exe",
+         std::vector<std::string>{"Внимание! Отправка сформирована.", "PC1", ";", "rm", "-rf", "/"}},
+        {"   ", "/opt/send.exe", std::nullopt},
+        {"", "/opt/send.exe", std::nullopt},
+        {"PC1", "", std::nullopt},
+    };
+    for (const CCase& c : cases) {
+        const std::string strIni = m_folder.File("Dolmant.ini");
+        CTempFolder::Write(strIni, "[Dolmant]\r\nSendUser=" + c.m_strSendUser + "\r\n");
+        const auto notification = Notification(strIni, c.m_strSendExe);
+        ASSERT_EQ(notification.has_value(), c.m_args.has_value()) << "[" << c.m_strSendUser << "]";
+        if (notification) {
+            EXPECT_EQ(notification->m_strProgram, c.m_strSendExe);
+            EXPECT_EQ(notification->m_vArgs, *c.m_args);
+        }
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// Real tax and budget payments loaded through the session with directories that list the treasury
+// Real tax and budget payments loaded as the window loads them, with directories that list the treasury
 // kinds of account and the currency 643, as a bank sending such payments keeps them.
-#include "session/CArrangeSession.h"
 #include "records/CRecordLayout.h"
+#include "support/CSessionDriver.h"
 #include "support/CTempFolder.h"
 #include "support/CTreasuryPairs.h"
 
@@ -47,7 +47,7 @@ protected:
     }
 
     CTempFolder m_folder;
-    CArrangeSession m_session;
+    CSessionDriver m_session;
     std::vector<CTreasuryPair> m_pairs;
 };
 
@@ -70,7 +70,7 @@ TEST_F(TaxPayments, RealTreasuryPaymentDetailsLoadWithoutAMessage) {
     CTempFolder::Write(strPath, strFile);
     std::vector<std::string> texts;
     ASSERT_TRUE(m_session.Load(strPath, [&texts](const CMessage& msg, int) { texts.push_back(msg.m_strText); }));
-    EXPECT_EQ(m_session.Documents().RowCount(), static_cast<int>(2 * m_pairs.size()));
+    EXPECT_EQ(m_session.m_arrangement.Documents().RowCount(), static_cast<int>(2 * m_pairs.size()));
     EXPECT_EQ(texts, std::vector<std::string>());
 }
 

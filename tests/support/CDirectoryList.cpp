@@ -3,7 +3,7 @@
 #include <utility>
 
 std::vector<std::string> List(const CDirectories& directories, EDirectory directory) {
-    const std::span<const std::string_view> entries = directories.Entries(directory);
+    const std::span<const std::string_view> entries = CDirectoryEntries::Of(directories, directory);
     return {entries.begin(), entries.end()};
 }
 

@@ -2,9 +2,18 @@
 
 #include "reference/CDirectories.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The entries of a directory in file order: views into the loaded files, valid while the
+// directories live.
+struct CDirectoryEntries {
+    static std::span<const std::string_view> Of(const CDirectories& directories, EDirectory directory) {
+        return directories.Directory(directory).m_vEntries;
+    }
+};
 
 // Copies of a directory's entries, in file order.
 std::vector<std::string> List(const CDirectories& directories, EDirectory directory);

@@ -3,6 +3,7 @@
 #include "records/CRecordLayout.h"
 #include "reference/CAccountKey.h"
 #include "reference/CKeyedLine.h"
+#include "support/CDirectoryList.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,7 +12,7 @@
 namespace {
 
 bool HasEntry(const CDirectories& directories, EDirectory directory, std::string_view entry) {
-    const std::span<const std::string_view> entries = directories.Entries(directory);
+    const std::span<const std::string_view> entries = CDirectoryEntries::Of(directories, directory);
     return std::find(entries.begin(), entries.end(), entry) != entries.end();
 }
 
@@ -55,7 +56,7 @@ bool ScanHasBalanceAccount(const CDirectories& directories, std::string_view bal
 }
 
 std::string ScanFindClosedAccount(const CDirectories& directories, std::string_view bic, std::string_view account) {
-    for (const std::string_view entry : directories.Entries(EDirectory::ClosedAccounts)) {
+    for (const std::string_view entry : CDirectoryEntries::Of(directories, EDirectory::ClosedAccounts)) {
         const std::optional<CKeyedLine> line = ReadKeyedLine(entry);
         if (line && line->m_bic == bic && line->m_account == account) {
             return ClosureNote(*line);
@@ -65,7 +66,7 @@ std::string ScanFindClosedAccount(const CDirectories& directories, std::string_v
 }
 
 int ScanFindBic(const CDirectories& directories, std::string_view bic, std::string_view corrAccount) {
-    const std::span<const std::string_view> entries = directories.Entries(EDirectory::BicDirectory);
+    const std::span<const std::string_view> entries = CDirectoryEntries::Of(directories, EDirectory::BicDirectory);
     if (entries.empty()) {
         return -1;
     }

@@ -91,10 +91,9 @@ void CArrangeDlgListTest::lineNumberColumnFitsTheLargestLine() {
     CWindowFixture window;
     window.StartWith(QStringLiteral("short.out"), FileOf(12));
     const int nWidth = LineColumnWidth(window);
-    const auto* pDelegate = qobject_cast<const CRowDelegate*>(window.List()->itemDelegate());
-    QVERIFY(pDelegate);
+    QVERIFY(qobject_cast<const CRowDelegate*>(window.List()->itemDelegate()));
     // The cell's text runs from 2 pixels after its left edge to 3 pixels before its right edge.
-    const QFontMetrics metrics(pDelegate->Font());
+    const QFontMetrics metrics(CRowDelegate::RowFont());
     for (const char* szLine : {"65535", "10000", "88888", "99999"})
         QVERIFY2(metrics.horizontalAdvance(QLatin1String(szLine)) + 5 <= nWidth, szLine);
 

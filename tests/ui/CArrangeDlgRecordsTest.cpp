@@ -274,7 +274,7 @@ void CArrangeDlgRecordsTest::settingsWriteFailureReportedValuesKept() {
     window.Action("m_actLoadNewFile")->trigger();
     QCOMPARE(window.m_services.m_transcript.Events(),
              (QStringList{QString::fromUtf8("choose %1 | Файлы отправки (*.txt);Все файлы (*)").arg(strOther)}));
-    QCOMPARE(window.m_pDlg->Session().ArrangedName().m_strName, std::string("0501.kon"));
+    QCOMPARE(CSaveCommand(window.m_pDlg->Context(), [] { return 1; }).ArrangedName(window.m_pDlg->Arrangement()).m_strName, std::string("0501.kon"));
 }
 
 QTEST_MAIN(CArrangeDlgRecordsTest)

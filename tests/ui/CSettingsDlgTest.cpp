@@ -375,10 +375,10 @@ void CSettingsDlgTest::browseChangesOnlyItsField() {
     QFETCH(QString, strKey);
     CSettingsFixture fixture;
     fixture.WriteIni("[Dolmant]\r\nExtToKonva=ban\r\n[NSI]\r\nCodVal=old-c\r\nBS20=old-b\r\nZAKS=old-z\r\nBIK=old-k\r\n");
-    CSettingsDlg& dlg = fixture.Open();
-    QSignalSpy chosen(&dlg, &CSettingsDlg::DirectoryChosen);
+    fixture.Open();
     for (const char* szName : kEditNames)
         fixture.Type(szName, QStringLiteral("t"));
+    QSignalSpy chosen(fixture.Edit(strEdit.toLatin1().constData()), &QLineEdit::textChanged);
     const QString strChosen = QDir::toNativeSeparators(fixture.Path("DIR20.NSI"));
     fixture.m_fileChooser.Choose(fixture.Path("DIR20.NSI"));
     const QString strCurrent = QDir::currentPath();
@@ -392,7 +392,7 @@ void CSettingsDlgTest::browseChangesOnlyItsField() {
     QCOMPARE(fixture.m_transcript.Events(),
              QStringList{QString::fromUtf8("choose %1 | Файлы NSI (*.nsi);Все файлы (*.*)").arg(strCurrent)});
     QCOMPARE(chosen.size(), 1);
-    QCOMPARE(chosen.at(0), (QVariantList{strKey, strChosen}));
+    QCOMPARE(chosen.at(0), (QVariantList{strChosen}));
 
     fixture.Button("m_btnOK")->click();
     const CPrivateProfile ini(fixture.m_strIni.toStdString());
@@ -404,8 +404,8 @@ void CSettingsDlgTest::browseChangesOnlyItsField() {
 void CSettingsDlgTest::cancelledBrowseChangesNothing() {
     CSettingsFixture fixture;
     fixture.WriteIni("[NSI]\r\nZAKS=old-z\r\n");
-    CSettingsDlg& dlg = fixture.Open();
-    QSignalSpy chosen(&dlg, &CSettingsDlg::DirectoryChosen);
+    fixture.Open();
+    QSignalSpy chosen(fixture.Edit("m_editPathZAKS"), &QLineEdit::textChanged);
     fixture.Type("m_editExtToKonva", QStringLiteral("new"));
     fixture.m_fileChooser.Cancel();
 

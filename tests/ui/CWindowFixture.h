@@ -82,7 +82,7 @@ struct CWindowFixture {
         return order.join(QLatin1Char(' '));
     }
 
-    const CDocumentSet& Documents() const { return m_pDlg->Session().Documents(); }
+    const CDocumentSet& Documents() const { return m_pDlg->Arrangement().Documents(); }
 
     // The action log as "target,source target,source ...".
     QString Log() const {

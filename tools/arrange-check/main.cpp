@@ -10,9 +10,8 @@
 // status: 0 when no record is marked and the file ends with a whole line, 1 otherwise, 2 when the
 // file cannot be opened or the arguments are wrong.
 #include "documents/CDocumentSummary.h"
-#include "session/CArrangeSession.h"
+#include "session/CCheckContext.h"
 #include "session/CDirectoryAge.h"
-#include "session/CRecordLoad.h"
 #include "records/CCodePage866.h"
 #include "platform/CFileIo.h"
 
@@ -70,11 +69,15 @@ void PrintMessage(std::ostream& out, const CLineMessage& message) {
     out << "[" << ShownCaption(message.m_msg, kAppName) << "] " << TerminalText(message.m_msg.m_strText) << "\n";
 }
 
+void PrintFinding(const CLineFinding& finding) {
+    PrintMessage(std::cout, {finding.m_nLine, FindingMessage(finding.m_finding, finding.m_nLine)});
+}
+
 // The start-up warnings are about the folder, not the file: they go to standard error, at once.
-void PrintStartup(const std::vector<CLineMessage>& startup) {
-    for (const CLineMessage& message : startup) {
+void PrintStartup(const std::vector<CMessage>& startup) {
+    for (const CMessage& msg : startup) {
         std::cerr << kProgram << ": ";
-        PrintMessage(std::cerr, message);
+        PrintMessage(std::cerr, {0, msg});
     }
     std::cerr.flush();
 }
@@ -109,8 +112,8 @@ void WriteJsonArray(const char* szKey, const std::vector<nlohmann::ordered_json>
 }
 
 nlohmann::ordered_json RecordJson(const CDocumentSet& documents, int nRow,
-                                  std::vector<CLineMessage>::const_iterator& next,
-                                  std::vector<CLineMessage>::const_iterator end) {
+                                  std::vector<CLineFinding>::const_iterator& next,
+                                  std::vector<CLineFinding>::const_iterator end) {
     const int nLine = static_cast<int>(documents.RowNumber(nRow));
     nlohmann::ordered_json columns = nlohmann::ordered_json::array();
     for (int c = 0; c < static_cast<int>(EDocumentColumn::Count); ++c) {
@@ -118,7 +121,7 @@ nlohmann::ordered_json RecordJson(const CDocumentSet& documents, int nRow,
     }
     nlohmann::ordered_json messages = nlohmann::ordered_json::array();
     for (; next != end && next->m_nLine == nLine; ++next) {
-        messages.push_back(MessageJson(next->m_msg));
+        messages.push_back(MessageJson(FindingMessage(next->m_finding, nLine)));
     }
     return {{"line", nLine},
             {"length", documents.Record(nRow).size()},
@@ -129,25 +132,24 @@ nlohmann::ordered_json RecordJson(const CDocumentSet& documents, int nRow,
 
 // Each record is made and written on its own, so the output costs the same memory for any number
 // of records.
-void PrintJson(const std::vector<CLineMessage>& startup, const CArrangeSession& session) {
+void PrintJson(const std::vector<CMessage>& startup, const CDocumentSet& documents, const CLoadedFile& file) {
     std::vector<nlohmann::ordered_json> startupJson;
-    for (const CLineMessage& message : startup) {
-        startupJson.push_back(MessageJson(message.m_msg));
+    for (const CMessage& msg : startup) {
+        startupJson.push_back(MessageJson(msg));
     }
     std::cout << "{\n";
     WriteJsonArray("startup", startupJson);
     std::cout << ",\n  \"records\": [";
-    const CDocumentSet& documents = session.Documents();
-    auto next = session.LoadMessages().begin();
+    auto next = file.m_vFindings.begin();
     for (int i = 0; i < documents.RowCount(); ++i) {
         std::cout << (i == 0 ? "\n    " : ",\n    ");
-        WriteJson(RecordJson(documents, i, next, session.LoadMessages().end()), 2);
+        WriteJson(RecordJson(documents, i, next, file.m_vFindings.end()), 2);
     }
     std::cout << (documents.RowCount() == 0 ? "]" : "\n  ]") << ",\n";
     std::vector<nlohmann::ordered_json> fileJson;
-    if (const std::optional<CLineMessage>& unterminated = session.UnterminatedLine()) {
-        nlohmann::ordered_json json = {{"line", unterminated->m_nLine}};
-        json.update(MessageJson(unterminated->m_msg));
+    if (const std::optional<int> nUnterminated = file.UnterminatedLine()) {
+        nlohmann::ordered_json json = {{"line", *nUnterminated}};
+        json.update(MessageJson(UnterminatedLineMessage(*nUnterminated)));
         fileJson.push_back(std::move(json));
     }
     WriteJsonArray("file", fileJson);
@@ -165,8 +167,8 @@ void PrintJson(const std::vector<CLineMessage>& startup, const CArrangeSession& 
 }
 
 // Fails with the message of a file that cannot be opened or read.
-[[noreturn]] void CannotCheck(const std::optional<CMessage>& failure) {
-    std::cerr << kProgram << ": " << (failure ? TerminalText(failure->m_strText) : std::string()) << "\n";
+[[noreturn]] void CannotCheck(const CMessage& failure) {
+    std::cerr << kProgram << ": " << TerminalText(failure.m_strText) << "\n";
     Exit(2);
 }
 
@@ -189,34 +191,28 @@ int main(int argc, char** argv) {
     if (strStartDir.empty() || strStartDir.back() != '/') {
         strStartDir += '/';
     }
-    CArrangeSession session;
-    std::vector<CLineMessage> startup;
-    const auto toStartup = [&startup](const CMessage& msg, int nLine) { startup.push_back({nLine, msg}); };
-    // The record messages come by their own way; only a failure to open comes without a line.
-    std::optional<CMessage> failure;
-    const auto onCheck = [&failure](const CMessage& msg, int nLine) {
-        if (nLine == 0) {
-            failure = msg;
-        }
-    };
-    session.ReadSettings(strStartDir);
-    session.WarnEmptyPaths(toStartup);
-    session.LoadDirectories(toStartup);
-    session.WarnOldBicDirectory(LocalToday(), toStartup);
+    CCheckContext context;
+    context.Start(strStartDir, LocalToday());
     if (bJson) {
-        if (!session.Load(load, onCheck)) {
-            CannotCheck(failure);
+        CLoadResult result = context.Load(load);
+        if (result.m_failure) {
+            CannotCheck(*result.m_failure);
         }
-        PrintJson(startup, session);
-        Exit(MarkedCount(session.Documents()) > 0 || session.UnterminatedLine() ? 1 : 0);
+        CDocumentSet documents;
+        documents.Load(std::move(result.m_records));
+        PrintJson(context.StartupWarnings(), documents, result.m_file);
+        Exit(MarkedCount(documents) > 0 || result.m_file.UnterminatedLine() ? 1 : 0);
     }
-    PrintStartup(startup);
-    const auto print = [](const CMessage& msg, int nLine) { PrintMessage(std::cout, {nLine, msg}); };
-    const std::optional<CFileCheck> check = session.Check(load, print, onCheck);
-    if (!check) {
-        CannotCheck(failure);
+    PrintStartup(context.StartupWarnings());
+    const CLoadResult result = context.Load(load, PrintFinding);
+    if (result.m_failure) {
+        CannotCheck(*result.m_failure);
     }
-    std::cout << SummaryText(static_cast<int>(check->m_nRecords), static_cast<int>(check->m_nFailed), check->m_total)
+    const CFileCheck& check = result.m_file.m_check;
+    if (const std::optional<int> nUnterminated = result.m_file.UnterminatedLine()) {
+        PrintMessage(std::cout, {*nUnterminated, UnterminatedLineMessage(*nUnterminated)});
+    }
+    std::cout << SummaryText(static_cast<int>(check.m_nRecords), static_cast<int>(check.m_nFailed), check.m_total)
               << "\n";
-    Exit(check->m_nFailed > 0 || check->m_bUnterminated ? 1 : 0);
+    Exit(check.m_nFailed > 0 || check.m_bUnterminated ? 1 : 0);
 }

@@ -1,0 +1,150 @@
+#include "session/CSaveCommand.h"
+
+#include "documents/CDocumentSummary.h"
+#include "platform/CFileIo.h"
+#include "platform/CLocalTime.h"
+#include "platform/CProcessUser.h"
+#include "records/CArrangedFile.h"
+#include "records/CRecordWriter.h"
+#include "session/CArrangement.h"
+#include "session/CCheckContext.h"
+#include "session/CLoadResult.h"
+#include "session/CSaveJournal.h"
+#include "session/CStoreSettings.h"
+#include "settings/CElectrCounter.h"
+
+#include <utility>
+
+namespace {
+
+CSaveCommand::EResult Failed(CSaveCommand::EResult result, CMessage msg, std::vector<CMessage>& messages) {
+    messages.push_back(std::move(msg));
+    return result;
+}
+
+}  // namespace
+
+CSaveCommand::CSaveCommand(const CCheckContext& context, std::function<int()> today,
+                           std::function<void(EStep)> onStep)
+    : m_context(context), m_today(std::move(today)), m_onStep(std::move(onStep)) {}
+
+void CSaveCommand::StartDay() {
+    m_nFloorDay = m_today();
+    m_nFloor = CElectrCounter(m_context.SettingsPath()).StartDay(m_nFloorDay);
+}
+
+CSaveCommand::CArrangedName CSaveCommand::ArrangedName(const CArrangement& arrangement) const {
+    const std::string strFolder = arrangement.Loaded().Folder();
+    CArrangedName name{OutputFileName(FileTitle(arrangement.Loaded().m_strPath), m_context.Settings().m_strExtToKonva),
+                       {}, {}};
+    name.m_strPath = strFolder + name.m_strName;
+    name.m_error = CheckFileName(strFolder, name.m_strName).m_error;
+    return name;
+}
+
+CSaveCommand::COutcome CSaveCommand::Save(CArrangement& arrangement) {
+    COutcome outcome{EResult::NothingToSave, {}};
+    if (arrangement.Documents().RowCount() == 0) {
+        return outcome;
+    }
+    const CArrangedName name = ArrangedName(arrangement);
+    outcome.m_nResult = name.m_error ? Failed(EResult::OutputFailed,
+                                              CannotWriteOutputMessage(name.m_strName, name.m_strPath, name.m_error),
+                                              outcome.m_vMessages)
+                                     : SaveUnderLock(arrangement, name, outcome.m_vMessages);
+    // Only the replay of this arrangement is lost when the profile cannot keep it.
+    if (outcome.m_nResult == EResult::Saved && !arrangement.StoreAsLast()) {
+        outcome.m_vMessages.push_back({"Файл сохранён, но расстановка не записана в профиль пользователя: повторить её "
+                                       "при следующей загрузке будет нельзя.",
+                                       "", EMessageIcon::Warning, EMessageButtons::Ok});
+    }
+    return outcome;
+}
+
+// Every use of the counter is here: the lock held to the end of the save, the first number read
+// afresh for today, and the next one stored once the file is written.
+CSaveCommand::EResult CSaveCommand::SaveUnderLock(const CArrangement& arrangement, const CArrangedName& name,
+                                                  std::vector<CMessage>& messages) {
+    const std::vector<std::string_view> records = RecordsInOrder(arrangement.Documents());
+    CElectrCounter counter(m_context.SettingsPath());
+    if (const CSystemError error = counter.Lock()) {
+        return Failed(EResult::CounterFailed, CannotWriteFileMessage(counter.LockPath(), error.m_error), messages);
+    }
+    PassStep(EStep::Locked);
+    ReconcileJournal(JournalPath());
+    const int nToday = m_today();
+    const int nFirstNumber = counter.FirstNumber(nToday, m_nFloor, m_nFloorDay);
+    if (!FitsTheDay(nFirstNumber, records.size())) {
+        return Failed(EResult::CounterFailed, NumbersExhaustedMessage(records.size()), messages);
+    }
+    CArrangedFile file(name.m_strPath);
+    CSystemError error = file.Open();
+    if (error || (error = file.Write(records, nFirstNumber))) {
+        return Failed(EResult::OutputFailed, CannotWriteOutputMessage(name.m_strName, name.m_strPath, error.m_error),
+                      messages);
+    }
+    PassStep(EStep::FileWritten);
+    const int nNextNumber = NextElectrNumber(nFirstNumber, records.size());
+    if (const CSystemError stored = counter.Store(nNextNumber, nToday)) {
+        return Failed(EResult::CounterFailed, CannotWriteFileMessage(counter.LockPath(), stored.m_error), messages);
+    }
+    m_nFloor = nNextNumber;
+    m_nFloorDay = nToday;
+    PassStep(EStep::NumbersReserved);
+    return NameAndJournal(file, name, JournalLine(file, arrangement, records, nFirstNumber), messages);
+}
+
+// Without a pending line (a folder that takes no file) the line is only added after the name.
+CSaveCommand::EResult CSaveCommand::NameAndJournal(CArrangedFile& file, const CArrangedName& name,
+                                                   const std::string& strLine, std::vector<CMessage>& messages) {
+    const std::string strJournal = JournalPath();
+    WritePendingLine(strJournal, strLine);
+    PassStep(EStep::JournalPending);
+    if (const CSystemError error = file.Commit()) {
+        DropPendingLine(strJournal);
+        // The numbers stored stay spent: a gap, never a repeat.
+        return Failed(EResult::OutputFailed, CannotWriteOutputMessage(name.m_strName, name.m_strPath, error.m_error),
+                      messages);
+    }
+    PassStep(EStep::FileCommitted);
+    AddToJournal(strLine, messages);
+    PassStep(EStep::JournalWritten);
+    DropPendingLine(strJournal);
+    return EResult::Saved;
+}
+
+std::string CSaveCommand::JournalLine(const CArrangedFile& file, const CArrangement& arrangement,
+                                      const std::vector<std::string_view>& records, int nFirstNumber) const {
+    return FormatJournalLine({SecondsNow(), LoginName(), arrangement.Loaded().m_strPath, file.Target().string(),
+                              records.size(), nFirstNumber, NextElectrNumber(nFirstNumber, records.size() - 1),
+                              AmountTotal(arrangement.Documents()).Text(), file.Sha256()});
+}
+
+void CSaveCommand::AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const {
+    const std::string strJournal = JournalPath();
+    if (const CSystemError error = AppendJournalLine(strJournal, strLine)) {
+        messages.push_back({"Файл сохранён, но не записан в журнал сохранений " + strJournal + "\n" + error.m_error.message(),
+                            "", EMessageIcon::Warning, EMessageButtons::Ok});
+    }
+}
+
+std::string CSaveCommand::JournalPath() const {
+    return m_context.StartDir() + kJournalFileName;
+}
+
+void CSaveCommand::PassStep(EStep step) const {
+    if (m_onStep) {
+        m_onStep(step);
+    }
+}
+
+CMessage CannotWriteOutputMessage(const std::string& strName, const std::string& strPath, const std::error_code& error) {
+    CMessage msg = CannotOpenMessage(strName);
+    msg.m_strText += "\n" + strPath + ": " + error.message();
+    return msg;
+}
+
+CMessage NumbersExhaustedMessage(std::size_t nCount) {
+    return {"Электронные номера на сегодня исчерпаны: " + std::to_string(nCount) + " документов не помещаются до 999999.",
+            "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
+}
