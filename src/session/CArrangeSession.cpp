@@ -82,13 +82,14 @@ std::string FolderOf(const std::string& strPath) {
 void CArrangeSession::Startup(const std::string& strStartDir, int nTodayDay, const MessageSink& sink) {
     ReadSettings(strStartDir);
     WarnEmptyPaths(sink);
-    ResetDayCounter(nTodayDay);
+    m_counter.StartDay(nTodayDay);
     LoadDirectories(sink);
 }
 
 void CArrangeSession::ReadSettings(const std::string& strStartDir) {
     m_strStartDir = strStartDir;
     m_settings = CPrivateProfile(strStartDir + kSettingsFileName);
+    m_counter = CElectrCounter(m_settings.Path());
     m_values = ReadStartupSettings(m_settings);
 }
 
@@ -119,12 +120,6 @@ void CArrangeSession::WarnEmptyPaths(const MessageSink& sink) {
             sink({setting.m_szNoPathText, kNoPathCaption, EMessageIcon::Warning, EMessageButtons::Ok}, 0);
         }
     }
-}
-
-void CArrangeSession::ResetDayCounter(int nTodayDay) {
-    m_nStartDay = nTodayDay;
-    m_nElectrDay = nTodayDay;
-    m_nElectrNumber = CElectrCounter(m_settings.Path()).StartDay(nTodayDay);
 }
 
 void CArrangeSession::LoadDirectories(const MessageSink& sink) {
@@ -298,7 +293,8 @@ std::optional<CMessage> StoreSettings(const std::string& strIniPath, const CSett
 }
 
 CMessage NumbersExhaustedMessage(std::size_t nCount) {
-    return {"Электронные номера на сегодня исчерпаны: " + std::to_string(nCount) + " документов не помещаются до 999999.",
+    return {"Электронные номера на сегодня исчерпаны: " + std::to_string(nCount) + " документов не помещаются до " +
+                std::to_string(CElectrCounter::kLastNumber) + ".",
             "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
 }
 

@@ -6,6 +6,7 @@
 #include "session/CFileCheck.h"
 #include "session/CLineMessage.h"
 #include "session/CSendExe.h"
+#include "settings/CElectrCounter.h"
 #include "settings/CPrivateProfile.h"
 #include "settings/CSettingsValues.h"
 #include "settings/CStartupSettings.h"
@@ -163,7 +164,7 @@ public:
     const std::string& StartDir() const { return m_strStartDir; }
     const std::string& PathOut() const { return m_values.m_strPathOut; }
     const std::string& ExtToKonva() const { return m_values.m_strExtToKonva; }
-    int ElectrNumber() const { return m_nElectrNumber; }
+    int ElectrNumber() const { return m_counter.Next(); }
     int LoadedCount() const { return m_nLoadedCount; }
     bool NoCurrencyCheck() const { return m_bNoCurrencyCheck; }
     bool NoBalanceCheck() const { return m_bNoBalanceCheck; }
@@ -171,7 +172,6 @@ public:
     bool CheckMessagesAsList() const { return m_values.m_bCheckMessagesAsList; }
 
 private:
-    void ResetDayCounter(int nTodayDay);
     const std::string& DirectoryPath(EDirectory directory) const;
     void TurnCheckOff(EDirectory directory);
     CRecordChecks Checks() const;
@@ -179,7 +179,7 @@ private:
     int Today() const;
     ESaveResult SaveUnderLock(const std::vector<std::string_view>& records, std::vector<CMessage>& messages);
     std::string JournalLine(const CArrangedFile& file, const std::vector<std::string_view>& records,
-                            int nFirstNumber) const;
+                            int nFirstNumber, int nLastNumber) const;
     void AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const;
     void StoreLastArrangement(std::vector<CMessage>& messages);
     void PassSaveStep(ESaveStep step) const;
@@ -190,9 +190,7 @@ private:
     CStartupSettings m_values;  // the folder, the extensions and the directory paths
     bool m_bNoCurrencyCheck = false;
     bool m_bNoBalanceCheck = false;
-    int m_nElectrNumber = 1;
-    int m_nStartDay = 0;      // the day of the month the session was started for
-    int m_nElectrDay = 0;     // the day m_nElectrNumber belongs to
+    CElectrCounter m_counter{""};  // on the settings file; the number the next save begins with
     std::function<int()> m_dayClock;
     CDirectories m_directories;
     CDocumentSet m_documents;
@@ -220,5 +218,5 @@ CMessage CannotWriteOutputMessage(const std::string& strName, const std::string&
 CMessage CannotWriteFileMessage(const std::string& strPath, const std::error_code& error);
 // Stores values in the settings file at strIniPath; on failure CannotWriteFileMessage's words.
 std::optional<CMessage> StoreSettings(const std::string& strIniPath, const CSettingsValues& values);
-// The save of nCount documents would stamp a number above 999999.
+// The save of nCount documents would stamp a number above the six digits of CElectrCounter::kLastNumber.
 CMessage NumbersExhaustedMessage(std::size_t nCount);

@@ -14,6 +14,16 @@
 
 #include <ctime>
 
+namespace {
+
+// Why the counter gave no numbers or could not store them: its file could not be locked, read or
+// written (error), or nCount numbers would pass the six digits.
+CMessage CounterFailedMessage(const CSystemError& error, std::size_t nCount) {
+    return error ? CannotWriteFileMessage(error.m_strPath, error.m_error) : NumbersExhaustedMessage(nCount);
+}
+
+}  // namespace
+
 CArrangeSession::ESaveResult CArrangeSession::Save(const MessageSink& sink) {
     if (m_documents.RowCount() == 0) {
         return ESaveResult::NothingToSave;
@@ -29,8 +39,9 @@ CArrangeSession::ESaveResult CArrangeSession::Save(const MessageSink& sink) {
     return result;
 }
 
+// Without a clock the day never turns: it stays the day the counter was started for.
 int CArrangeSession::Today() const {
-    return m_dayClock ? m_dayClock() : m_nStartDay;
+    return m_dayClock ? m_dayClock() : m_counter.Day();
 }
 
 CArrangeSession::CArrangedName CArrangeSession::ArrangedName() const {
@@ -52,32 +63,24 @@ CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<st
     if (name.m_error) {
         return outputFailed(name.m_error);
     }
-    CElectrCounter counter(m_settings.Path());
-    if (const CSystemError error = counter.Lock()) {
-        return failed(ESaveResult::CounterFailed, CannotWriteFileMessage(counter.LockPath(), error.m_error));
+    const std::string strJournal = m_strStartDir + kJournalFileName;
+    CElectrCounter::CReservation numbers = m_counter.Reserve(records.size(), Today());
+    if (const std::optional<CElectrCounter::CRefusal>& refusal = numbers.Refusal()) {
+        return failed(ESaveResult::CounterFailed, CounterFailedMessage(refusal->m_error, refusal->m_nCount));
     }
     PassSaveStep(ESaveStep::Locked);
-    const std::string strJournal = m_strStartDir + kJournalFileName;
     ReconcileJournal(strJournal);
-    const int nToday = Today();
-    const int nFirstNumber = counter.FirstNumber(nToday, m_nElectrNumber, m_nElectrDay);
-    if (!FitsTheDay(nFirstNumber, records.size())) {
-        return failed(ESaveResult::CounterFailed, NumbersExhaustedMessage(records.size()));
-    }
     CArrangedFile file(name.m_strPath);
     std::error_code error = file.Open();
-    if (error || (error = file.Write(records, nFirstNumber))) {
+    if (error || (error = file.Write(records, numbers.First()))) {
         return outputFailed(error);
     }
     PassSaveStep(ESaveStep::FileWritten);
-    const int nNextNumber = NextElectrNumber(nFirstNumber, records.size());
-    if (const CSystemError stored = counter.Store(nNextNumber, nToday)) {
-        return failed(ESaveResult::CounterFailed, CannotWriteFileMessage(counter.LockPath(), stored.m_error));
+    if (const CSystemError stored = numbers.Store()) {
+        return failed(ESaveResult::CounterFailed, CounterFailedMessage(stored, records.size()));
     }
-    m_nElectrNumber = nNextNumber;
-    m_nElectrDay = nToday;
     PassSaveStep(ESaveStep::NumbersReserved);
-    const std::string strLine = JournalLine(file, records, nFirstNumber);
+    const std::string strLine = JournalLine(file, records, numbers.First(), numbers.Next() - 1);
     // Without a pending line (a folder that takes no file) the line is only added after the name.
     WritePendingLine(strJournal, strLine);
     PassSaveStep(ESaveStep::JournalPending);
@@ -93,9 +96,9 @@ CArrangeSession::ESaveResult CArrangeSession::SaveUnderLock(const std::vector<st
 }
 
 std::string CArrangeSession::JournalLine(const CArrangedFile& file, const std::vector<std::string_view>& records,
-                                         int nFirstNumber) const {
+                                         int nFirstNumber, int nLastNumber) const {
     return FormatJournalLine({std::time(nullptr), LoginName(), m_strPayPath, file.Target().string(), records.size(),
-                              nFirstNumber, NextElectrNumber(nFirstNumber, records.size() - 1),
+                              nFirstNumber, nLastNumber,
                               AmountTotal(m_documents).Text(), file.Sha256()});
 }
 
