@@ -14,6 +14,11 @@ std::filesystem::path SmallPaymentFile();
 // its payment file "0412.out"; made once in the build folder.
 std::filesystem::path SizedWorkspace(std::size_t nRecords, std::size_t nClosedLines);
 
+// A workspace of nRecords full-format records to the banks of the real BIC directory of
+// 2022-06-30 (tax payments to its treasury bodies among them, and a few records of each kind of
+// fault) and nClosedLines closed-account lines, its payment file "0412.out"; made once.
+std::filesystem::path RealDayWorkspace(std::size_t nRecords, std::size_t nClosedLines);
+
 // Makes dir the current directory, as it is for the program started there (the settings name the
 // directory files relative to it), and returns it as the program names it: ending with a separator.
 std::string EnterStartDir(const std::filesystem::path& dir);

@@ -1,9 +1,10 @@
 // The whole arrange-check process, start to exit, beside cat of the same six files (the payment
-// file, the four directories and Dolmant.ini), run in turn and compared by medians; the growth of
-// its cost with the records and with the closed-account lines; its peak memory in text and JSON
-// mode, and in text mode on a line without end and on a file whose every record fails; and its
-// cost with the system's C++ run-time against the same program with that run-time linked in. Runs
-// are whole processes timed from outside, so start-up, loading and exit all count.
+// file, the four directories and Dolmant.ini), run in turn and compared by medians, on made-up
+// banks and on the real ones of a day; the growth of its cost with the records and with the
+// closed-account lines; its peak memory in text and JSON mode, and in text mode on a line without
+// end and on a file whose every record fails; and its cost with the system's C++ run-time against
+// the same program with that run-time linked in. Runs are whole processes timed from outside, so
+// start-up, loading and exit all count.
 //
 //   process_bench [ARRANGE_CHECK]
 #include "CBenchWorkspace.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,20 @@ void WholeProcess(const std::string& strCheck) {
     std::printf("whole process, 65,535 records, %zu BIC and %zu closed-account lines: arrange-check %.1f ms, "
                 "cat of the same six files %.1f ms, ratio %.2f (target 3, goal 2); CPU %.1f ms against %.1f ms\n",
                 kBicLines, kClosedLines, c.m_dA * 1e3, c.m_dB * 1e3, c.m_dRatio, c.m_dCpuA * 1e3, c.m_dCpuB * 1e3);
+}
+
+// The same on a day of payments to the real banks of 2022-06-30, a fifth of them tax payments to
+// treasury bodies, checked against that day's BIC directory.
+void WholeProcessRealDay(const std::string& strCheck) {
+    const fs::path dir = RealDayWorkspace(65535, kClosedLines);
+    std::ifstream bic(dir / "nsi/BIC20.NSI", std::ios::binary);
+    const auto nBicLines = std::count(std::istreambuf_iterator<char>(bic), {}, '\n');
+    const CComparison c = Compare(dir, {strCheck, "0412.out"}, CatCommand(), kRuns);
+    std::printf("whole process, 65,535 records to the banks of the real directory of 2022-06-30 (%ld BIC lines), "
+                "%zu closed-account lines: arrange-check %.1f ms, cat of the same six files %.1f ms, ratio %.2f; "
+                "CPU %.1f ms against %.1f ms\n",
+                static_cast<long>(nBicLines), kClosedLines, c.m_dA * 1e3, c.m_dB * 1e3, c.m_dRatio, c.m_dCpuA * 1e3,
+                c.m_dCpuB * 1e3);
 }
 
 // arrange-check loading the system's libstdc++ and libgcc_s against the same program with both
@@ -174,6 +190,7 @@ int main(int argc, char** argv) {
     const std::string strCheck = argc > 1 ? argv[1] : ARRANGE_CHECK_PATH;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     WholeProcess(strCheck);
+    WholeProcessRealDay(strCheck);
     RuntimeLinking(strCheck, ARRANGE_CHECK_STATIC_PATH);
     Growth(strCheck, "records", {{1000, kClosedLines}, {65535, kClosedLines}, {262144, kClosedLines}, {1048576, kClosedLines}}, true);
     Growth(strCheck, "closed-account lines", {{1000, 1000}, {1000, 100000}, {1000, 1000000}}, false);

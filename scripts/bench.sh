@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints the benchmark figures on generated workspaces (made once in the build folder). The figure
-# that counts comes first: the whole arrange-check process against cat of the same six files, its
-# growth and its peak memory; then the whole arrange-bic-import process against xmllint --stream.
+# that counts comes first: the whole arrange-check process against cat of the same six files, on
+# made-up banks and on the real ones of 2022-06-30, its growth and its peak memory; then the whole
+# arrange-bic-import process against xmllint --stream.
 # The others time one phase each and say so; the machine's load shows in every figure, so quote
 # medians and ratios.
 set -euo pipefail

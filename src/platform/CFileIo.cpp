@@ -138,6 +138,14 @@ bool IsExecutableFile(const std::string& strPath) {
     return ::stat(strPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(strPath.c_str(), X_OK) == 0;
 }
 
+std::optional<std::time_t> ModificationTime(const std::string& strPath) {
+    struct stat info {};
+    if (::stat(strPath.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return info.st_mtime;
+}
+
 std::error_code CheckFileName(const std::string& strFolder, const std::string& strName) {
     if (strName.empty() || strName == "." || strName == ".." || strName.find('/') != std::string::npos) {
         return std::make_error_code(std::errc::invalid_argument);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ std::error_code SyncFolderOf(const std::string& strPath);
 
 // Whether strPath is a regular file this process may run.
 bool IsExecutableFile(const std::string& strPath);
+
+// When the file at strPath (through a symbolic link, the file it leads to) was last modified, in
+// seconds since the epoch; none when it cannot be examined.
+std::optional<std::time_t> ModificationTime(const std::string& strPath);
 
 // Whether the folder strFolder can hold a file named strName: empty when it can, else why not
 // (a name longer than the file system allows, an empty name, ".", ".." or one with a "/").

@@ -1,5 +1,6 @@
 #include "reference/CAccountKey.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -25,12 +26,12 @@ int CharValue(char c) {
     return static_cast<signed char>(c) - '0';
 }
 
-}  // namespace
+bool HasKeyLengths(std::string_view account, std::string_view bic) {
+    return bic.size() == kBicLength && account.size() == kAccountLength;
+}
 
-bool CheckAccountKey(std::string_view account, std::string_view bic) {
-    if (bic.size() != kBicLength || account.size() != kAccountLength) {
-        return false;
-    }
+// The Bank of Russia rule itself, on texts of the right lengths.
+bool KeyRuleHolds(std::string_view account, std::string_view bic) {
     // The weights 7, 1, 3 run over the institution number followed by the account, 23 characters;
     // spelled out per place, the loop has no branch and no division.
     const std::array<char, 3> institution = InstitutionNumber(bic);
@@ -44,17 +45,28 @@ bool CheckAccountKey(std::string_view account, std::string_view bic) {
     return nSum % 10 == 0;
 }
 
+}  // namespace
+
+bool IsTreasuryAccount(std::string_view account) {
+    return account.size() == kAccountLength && account.substr(0, 2) == "03" &&
+           std::all_of(account.begin(), account.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool CheckAccountKey(std::string_view account, std::string_view bic) {
+    return HasKeyLengths(account, bic) && (IsTreasuryAccount(account) || KeyRuleHolds(account, bic));
+}
+
 // The key has the weight 3, which has no factor in common with 10, so exactly one of the ten
 // digits gives a sum divisible by 10.
 std::optional<char> ControlKeyDigit(std::string_view account, std::string_view bic) {
     constexpr std::size_t kKeyIndex = 8;
-    if (bic.size() != kBicLength || account.size() != kAccountLength) {
+    if (!HasKeyLengths(account, bic) || IsTreasuryAccount(account)) {
         return std::nullopt;
     }
     std::string candidate(account);
     for (char cDigit = '0'; cDigit <= '9'; ++cDigit) {
         candidate[kKeyIndex] = cDigit;
-        if (CheckAccountKey(candidate, bic)) {
+        if (KeyRuleHolds(candidate, bic)) {
             return cDigit;
         }
     }

@@ -1,5 +1,6 @@
 #include "session/CArrangeSession.h"
 
+#include "session/CDirectoryAge.h"
 #include "session/CRecordLoad.h"
 #include "settings/CElectrCounter.h"
 #include "settings/CSettingsKeys.h"
@@ -125,11 +126,28 @@ void CArrangeSession::WarnEmptyPaths(const MessageSink& sink) {
 void CArrangeSession::LoadDirectories(const MessageSink& sink) {
     for (const EDirectory directory : kLoadOrder) {
         const std::string& strPath = DirectoryPath(directory);
-        if (strPath.empty() || m_directories.Load(directory, strPath)) {
+        if (strPath.empty()) {
+            continue;
+        }
+        // Dated before it is read: a file renewed meanwhile never shows a later day than its content.
+        const auto fileDay = directory == EDirectory::BicDirectory ? FileDay(strPath) : std::nullopt;
+        if (m_directories.Load(directory, strPath)) {
+            if (directory == EDirectory::BicDirectory) {
+                m_bicDirectoryDay = fileDay;
+            }
             continue;
         }
         TurnCheckOff(directory);
         sink({SettingOf(directory).m_szCannotLoadText + strPath, "", EMessageIcon::None, EMessageButtons::Ok}, 0);
+    }
+}
+
+void CArrangeSession::WarnOldBicDirectory(std::chrono::year_month_day today, const MessageSink& sink) const {
+    if (!m_bicDirectoryDay) {
+        return;
+    }
+    if (const std::optional<CMessage> warning = OldBicDirectoryWarning(m_values.m_strPathBIK, *m_bicDirectoryDay, today)) {
+        sink(*warning, 0);
     }
 }
 

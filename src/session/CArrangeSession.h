@@ -14,6 +14,7 @@
 #include "documents/CReplayPlan.h"
 #include "reference/CDirectories.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,12 +46,16 @@ public:
 
     // Start-up, in the order the window runs it: the settings of strStartDir + "Dolmant.ini"
     // (strStartDir ends with a separator), a warning for every directory without a path, the day
-    // counter for today's day of the month (1-31), then the directories themselves. The checker,
-    // which numbers nothing, runs the steps but the day counter itself.
+    // counter for today's day of the month (1-31), then the directories themselves; the window
+    // ends it with WarnOldBicDirectory. The checker, which numbers nothing, runs the steps but the
+    // day counter itself.
     void Startup(const std::string& strStartDir, int nTodayDay, const MessageSink& sink);
     void ReadSettings(const std::string& strStartDir);
     void WarnEmptyPaths(const MessageSink& sink);
     void LoadDirectories(const MessageSink& sink);
+    // The warning that the BIC directory loaded is more than 7 days older than today (the local
+    // day of its file's modification time); nothing when it is not, or none was loaded.
+    void WarnOldBicDirectory(std::chrono::year_month_day today, const MessageSink& sink) const;
 
     // Reads and checks a whole payment file, replaces the document set with it and names the
     // arranged file after it; then sink gets the check messages in record order, so each stands
@@ -168,6 +173,9 @@ public:
     int LoadedCount() const { return m_nLoadedCount; }
     bool NoCurrencyCheck() const { return m_bNoCurrencyCheck; }
     bool NoBalanceCheck() const { return m_bNoBalanceCheck; }
+    // The local day the BIC directory's file was last modified, taken when it loaded; none when
+    // it was not loaded or its time could not be read.
+    const std::optional<std::chrono::year_month_day>& BicDirectoryDay() const { return m_bicDirectoryDay; }
     // The record checks of a load go to the check report rather than to message boxes.
     bool CheckMessagesAsList() const { return m_values.m_bCheckMessagesAsList; }
 
@@ -193,6 +201,7 @@ private:
     CElectrCounter m_counter{""};  // on the settings file; the number the next save begins with
     std::function<int()> m_dayClock;
     CDirectories m_directories;
+    std::optional<std::chrono::year_month_day> m_bicDirectoryDay;
     CDocumentSet m_documents;
     std::string m_strOutBase;
     std::string m_strOutDir;

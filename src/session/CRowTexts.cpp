@@ -7,6 +7,7 @@
 #include "records/CRecordLayout.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string_view>
 
@@ -25,6 +26,19 @@ constexpr CKeyMessage kKeyMessages[] = {
     {"Неверный ключ в счете получателя !", EField::PayeeAccount, EField::PayeeBic},
     {"Неверный ключ в счете плательщика !", EField::PayerAccount, EField::PayerBic},
 };
+
+// A treasury account has no key to check or to offer; a row says so once, whichever of its
+// accounts is one.
+constexpr std::string_view kTreasuryNote = "Казначейский счет: контрольного ключа нет";
+
+std::string TreasuryNote(std::string_view strRecord) {
+    for (const EField account : {EField::PayeeAccount, EField::PayerAccount}) {
+        if (IsTreasuryAccount(TrimText(FieldText(strRecord, account)))) {
+            return "\n\n" + std::string(kTreasuryNote);
+        }
+    }
+    return {};
+}
 
 bool AllDigits(std::string_view strField) {
     return std::all_of(strField.begin(), strField.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -80,11 +94,12 @@ std::string RowExplanation(const CDocumentSet& documents, const std::vector<CLin
         }
         strText += Lines(it->m_msg.m_strText) + KeyHint(documents.Record(nRow), it->m_msg.m_strText);
     }
-    return strText;
+    return strText.empty() ? strText : strText + TreasuryNote(documents.Record(nRow));
 }
 
 std::string RowPassedText(const CDocumentSet& documents, int nRow) {
-    return "Строка № " + std::to_string(documents.RowNumber(nRow)) + " прошла все проверки.";
+    return "Строка № " + std::to_string(documents.RowNumber(nRow)) + " прошла все проверки." +
+           TreasuryNote(documents.Record(nRow));
 }
 
 std::string MoveCaption(const CDocumentSet& documents, int nRow) {

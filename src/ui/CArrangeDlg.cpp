@@ -16,6 +16,8 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 
+#include <chrono>
+
 CArrangeDlg::CArrangeDlg(const CServices& services, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -80,7 +82,12 @@ bool CArrangeDlg::OnInitDialog() {
     if (!strStartDir.endsWith(QLatin1Char('/')))
         strStartDir += QLatin1Char('/');
     m_session.SetDayClock([this] { return m_services.m_clock.Today().day(); });
-    m_session.Startup(strStartDir.toStdString(), m_services.m_clock.Today().day(), MessageSink());
+    const QDate today = m_services.m_clock.Today();
+    m_session.Startup(strStartDir.toStdString(), today.day(), MessageSink());
+    m_session.WarnOldBicDirectory({std::chrono::year(today.year()), std::chrono::month(static_cast<unsigned>(today.month())),
+                                   std::chrono::day(static_cast<unsigned>(today.day()))},
+                                  MessageSink());
+    ShowBicDirectoryDay();
     UpdateButtons();
     CWindowPlacement::Restore(*this, *m_list->horizontalHeader(), m_services.m_profile);
     show();

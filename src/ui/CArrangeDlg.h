@@ -16,6 +16,7 @@ class CRowDragMover;
 class CSummaryLabel;
 class QAction;
 class QBoxLayout;
+class QLabel;
 class QMenuBar;
 class QPushButton;
 
@@ -98,8 +99,12 @@ private:
     // The payment file the register is about; none, the operator told so, before the first load.
     std::optional<QString> RegisterPayFile();
 
-    // The summary line, the list's explanation item, the mouse moves and the (hidden) check report.
+    // The summary line, the BIC directory's date, the list's explanation item, the mouse moves and
+    // the (hidden) check report.
     void CreateAids(QBoxLayout* pFoot);
+    // "Справочник БИК от DD.MM.YYYY" at the foot, once the directories are loaded; nothing when the
+    // BIC directory was not.
+    void ShowBicDirectoryDay();
     // After a load: the report opens by itself when the load's messages went to it (list mode,
     // or "Остальные списком"); an open report shows the new load's messages.
     void UpdateCheckReport();
@@ -144,6 +149,7 @@ private:
     QAction* m_actDelete = nullptr;
 
     CSummaryLabel* m_labelSummary = nullptr;
+    QLabel* m_labelBicDate = nullptr;
     CRowDragMover* m_pDragMover = nullptr;
     CCheckReportDlg* m_pCheckReport = nullptr;
     QAction* m_actExplainRow = nullptr;

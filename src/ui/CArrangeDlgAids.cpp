@@ -5,6 +5,7 @@
 
 #include "ui/services/IMessageBoxService.h"
 #include "documents/CRowSearch.h"
+#include "session/CDirectoryAge.h"
 #include "session/CRowTexts.h"
 #include "ui/CCheckReportDlg.h"
 #include "ui/CDocumentListModel.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QLabel>
 
 namespace {
 
@@ -27,6 +29,9 @@ void CArrangeDlg::CreateAids(QBoxLayout* pFoot) {
     m_labelSummary = new CSummaryLabel(m_session.Documents(), *m_pModel, this);
     m_labelSummary->setObjectName(QStringLiteral("m_labelSummary"));
     pFoot->addWidget(m_labelSummary, 1);
+    m_labelBicDate = new QLabel(this);
+    m_labelBicDate->setObjectName(QStringLiteral("m_labelBicDate"));
+    pFoot->addWidget(m_labelBicDate);
 
     m_pModel->SetLoadMessages(m_session.LoadMessages());
     m_actExplainRow = new QAction(QString::fromUtf8("&Почему строка отмечена?"), m_list);
@@ -38,6 +43,11 @@ void CArrangeDlg::CreateAids(QBoxLayout* pFoot) {
 
     m_pDragMover = new CRowDragMover(*m_list);
     m_pCheckReport = new CCheckReportDlg(this);
+}
+
+void CArrangeDlg::ShowBicDirectoryDay() {
+    const std::optional<std::chrono::year_month_day>& day = m_session.BicDirectoryDay();
+    m_labelBicDate->setText(day ? QString::fromStdString(BicDirectoryDateText(*day)) : QString());
 }
 
 // A marked row gets its check messages; any other row the word that it passed them.

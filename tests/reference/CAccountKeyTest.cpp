@@ -1,10 +1,12 @@
 #include "reference/CAccountKey.h"
+#include "support/CTreasuryPairs.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,6 +59,34 @@ INSTANTIATE_TEST_SUITE_P(NonDigits, AccountKey, testing::Values(
     CKeyCase{"4070281050000001234\xA0", "044525225", true},  // sum 30; unsigned would be 286
     CKeyCase{"4070281040000001234\xA0", "044525225", false}));
 
+// Treasury accounts (20 digits beginning with 03) carry no key: the real ones below fail the rule
+// with their treasury body's BIC all but by chance. Anything else that begins with 03, and every
+// other account at such a BIC, keeps the rule.
+INSTANTIATE_TEST_SUITE_P(TreasuryAccounts, AccountKey, testing::Values(
+    CKeyCase{"03100643000000017300", "004525988", true},
+    CKeyCase{"03100643000000017300", "044525225", true},    // any BIC of 9 characters
+    CKeyCase{"03100643000000017300", "00452598", false},    // but not of another length
+    CKeyCase{"03100643000000017300", "0045259880", false},
+    CKeyCase{"0310064300000001730", "004525988", false},
+    CKeyCase{"031006430000000173000", "004525988", false},
+    CKeyCase{"03100643X00000017300", "004525988", false},   // a letter: the rule, which fails
+    CKeyCase{"0310064300000001730A", "004525988", true},    // the rule, which passes by chance
+    CKeyCase{"0310064300000001730A", "024501901", false},
+    CKeyCase{"04100643000000017300", "004525988", false},   // 0 first, then not 3
+    CKeyCase{"30100643000000017300", "004525988", false},
+    CKeyCase{"00310064300000001730", "004525988", false},
+    CKeyCase{"40702810000000012345", "004525988", false},   // wrong key at a treasury body
+    CKeyCase{"40702810400000012345", "004525988", true}));
+
+TEST(AccountKey, RealTreasuryPaymentDetailsPass) {
+    const std::vector<CTreasuryPair> pairs = TreasuryPairs();
+    ASSERT_FALSE(pairs.empty());
+    for (const CTreasuryPair& pair : pairs) {
+        EXPECT_TRUE(CheckAccountKey(pair.m_strAccount, pair.m_strBic)) << pair.m_strBic << " " << pair.m_strAccount;
+        EXPECT_EQ(ControlKeyDigit(pair.m_strAccount, pair.m_strBic), std::nullopt) << pair.m_strAccount;
+    }
+}
+
 TEST(AccountKey, NegativeMultipleOfTenPasses) {
     // Institution 000 adds nothing; "$\"(" and seventeen spaces sum to -1130, ")" in place of
     // "(" to -1127.
@@ -88,6 +118,12 @@ TEST(ControlKeyDigit, IsTheOnlyDigitThatPasses) {
             EXPECT_EQ(CheckAccountKey(candidate, bic), cDigit == expected[i]) << cDigit;
         }
     }
+}
+
+// A treasury-looking account with a letter in the key's place gets the rule's digit, the only one
+// the rule accepts, though with any digit there the account would be a treasury account.
+TEST(ControlKeyDigit, TreasuryLookingAccountWithALetterGetsTheRulesDigit) {
+    EXPECT_EQ(ControlKeyDigit("03100643X00000017300", "004525988"), std::optional<char>('9'));
 }
 
 TEST(ControlKeyDigit, NoneForWrongLengths) {

@@ -36,11 +36,26 @@ std::string KnownPayee(std::initializer_list<std::pair<EField, std::string>> fie
     return strRecord;
 }
 
+// A tax payment: the payee is a treasury account at a treasury body the BIC directory knows.
+constexpr const char* kTreasuryBic = "004525988";
+constexpr const char* kTreasuryCorrAccount = "40102810545370000003";
+
+std::string TaxPayment(std::initializer_list<std::pair<EField, std::string>> fields) {
+    std::string strRecord = Record({{EField::PayeeBic, kTreasuryBic},
+                                    {EField::PayeeCorrAccount, kTreasuryCorrAccount},
+                                    {EField::PayeeAccount, "03232643459520007300"}});
+    for (const auto& [field, strValue] : fields) {
+        strRecord.replace(FieldSpan(field).m_nFirst - 1, strValue.size(), strValue);
+    }
+    return strRecord;
+}
+
 // The BIC directory is the only one: the other checks are off, their paths being empty.
 class RowTexts : public testing::Test {
 protected:
     void SetUp() override {
-        CTempFolder::Write(m_folder.File("BIC20.NSI"), std::string(kBic) + " " + kCorrAccount + " 0\r\n");
+        CTempFolder::Write(m_folder.File("BIC20.NSI"), std::string(kBic) + " " + kCorrAccount + " 0\r\n" +
+                                                           kTreasuryBic + " " + kTreasuryCorrAccount + " 0\r\n");
         CTempFolder::Write(m_folder.File("Dolmant.ini"), "[NSI]\r\nBIK=" + m_folder.File("BIC20.NSI") + "\r\n");
         m_session.Startup(m_folder.Path().string() + "/", 14, [](const CMessage&, int) {});
         const std::string strFile =
@@ -50,7 +65,13 @@ protected:
                         {EField::PayerBic, "041234567"},
                         {EField::PayerAccount, "40702810400000000001"}}) +          // right key 5
             "\r\n" +                                                                  // blank line
-            KnownPayee({{EField::DocNumber, " 7 "}, {EField::PayeeAccount, "4070281000000000001"}});
+            KnownPayee({{EField::DocNumber, " 7 "}, {EField::PayeeAccount, "4070281000000000001"}}) +
+            TaxPayment({}) +                                                          // line 5
+            TaxPayment({{EField::PayerBic, "041234567"},
+                        {EField::PayerAccount, "40702810400000000001"}}) +          // right key 5
+            TaxPayment({{EField::PayerBic, kTreasuryBic},
+                        {EField::PayerAccount, "03100643000000017300"}}) +          // both treasury
+            TaxPayment({{EField::PayeeAccount, "03100643X00000017300"}});           // a letter: no treasury account
         const std::string strPath = m_folder.File("0412.out");
         CTempFolder::Write(strPath, strFile);
         ASSERT_TRUE(m_session.Load(strPath, [](const CMessage&, int) {}));
@@ -79,6 +100,21 @@ TEST_F(RowTexts, ExplanationListsTheRowsMessagesInOrder) {
     EXPECT_EQ(Explanation(3), "Неверный ключ в счете получателя ! Строка № 4");
     EXPECT_TRUE(CheckAccountKey("40702810200000000001", kBic));
     EXPECT_TRUE(CheckAccountKey("40702810500000000001", "041234567"));
+}
+
+// A row with a treasury account says once, after whatever else it says, that the account has no
+// key; an account beginning 03 with a letter in it is no treasury account and gets the key check's
+// words.
+TEST_F(RowTexts, TreasuryAccountHasNoKey) {
+    const std::string strNote = "\n\nКазначейский счет: контрольного ключа нет";
+    const CDocumentSet& documents = m_session.Documents();
+    EXPECT_EQ(Explanation(4), "");
+    EXPECT_EQ(RowPassedText(documents, 4), "Строка № 5 прошла все проверки." + strNote);
+    EXPECT_EQ(Explanation(5), "Неверный ключ в счете плательщика ! Строка № 6\nПравильный ключ: 5" + strNote);
+    EXPECT_EQ(Explanation(6), "");
+    EXPECT_EQ(RowPassedText(documents, 6), "Строка № 7 прошла все проверки." + strNote);
+    EXPECT_EQ(Explanation(7), "Неверный ключ в счете получателя ! Строка № 8\n"
+                              "Счет содержит символы, которые не являются цифрами");
 }
 
 // The explanation goes with the record, wherever moves and deletions put it.

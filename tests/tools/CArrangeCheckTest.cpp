@@ -1,14 +1,21 @@
 // Runs the arrange-check program end to end in fixture start-up directories.
+#include "records/CRecordLayout.h"
+#include "session/CDirectoryAge.h"
+#include "support/CFileDay.h"
 #include "support/CRunProgram.h"
+#include "support/CTreasuryPairs.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,8 +33,31 @@ CRun RunChecker(const fs::path& dir, const std::string& strArgs) {
 
 const fs::path kWorkspace = fs::path(ARRANGE_TEST_DATA_DIR) / "workspace";
 
-TEST(ArrangeCheck, TextListsEveryMessageWithItsLineAndCaptionThenTheSummary) {
-    const CRun run = RunChecker(kWorkspace, "0412.out");
+// Today, and the day nDays before it, in local time.
+std::chrono::year_month_day DaysAgo(int nDays) {
+    return std::chrono::sys_days(LocalDay(std::time(nullptr))) - std::chrono::days(nDays);
+}
+
+// A copy of the fixture workspace in to, its BIC directory dated today: the checked-out file may
+// be of any age, and one more than a week old adds a warning.
+void CopyWorkspace(const fs::path& to) {
+    fs::copy(kWorkspace, to, fs::copy_options::recursive);
+    ASSERT_TRUE(SetFileDay((to / "nsi" / "BIC20.NSI").string(), DaysAgo(0)));
+}
+
+// The checker in a fresh copy of the fixture workspace.
+class ArrangeCheck : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("arrange-check-workspace-" + std::to_string(::getpid()));
+        CopyWorkspace(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    fs::path m_dir;
+};
+
+TEST_F(ArrangeCheck, TextListsEveryMessageWithItsLineAndCaptionThenTheSummary) {
+    const CRun run = RunChecker(m_dir, "0412.out");
     EXPECT_EQ(run.m_nStatus, 1);
     const std::string expected =
         "Строка 2: [Ошибка] Неверная длина строки !\n       Строка № 2\n"
@@ -45,8 +75,8 @@ TEST(ArrangeCheck, TextListsEveryMessageWithItsLineAndCaptionThenTheSummary) {
     EXPECT_EQ(run.m_strOut, expected);
 }
 
-TEST(ArrangeCheck, JsonDescribesEveryRecord) {
-    const CRun run = RunChecker(kWorkspace, "--json 0412.out");
+TEST_F(ArrangeCheck, JsonDescribesEveryRecord) {
+    const CRun run = RunChecker(m_dir, "--json 0412.out");
     EXPECT_EQ(run.m_nStatus, 1);
     const nlohmann::json out = nlohmann::json::parse(run.m_strOut, nullptr, false);
     ASSERT_FALSE(out.is_discarded()) << run.m_strOut;
@@ -111,7 +141,8 @@ TEST_F(ArrangeCheckStartup, DirectoryWhoseReadFailsIsNotLoaded) {
     if (!fs::exists(strPath)) {
         GTEST_SKIP() << "no " << strPath << " on this system";
     }
-    const std::string strNsi = (kWorkspace / "nsi").string();
+    CopyWorkspace(m_dir / "workspace");
+    const std::string strNsi = (m_dir / "workspace" / "nsi").string();
     WriteIni("[NSI]\r\nCodVal=" + strPath + "\r\nBS20=" + strNsi + "/BS20.NSI\r\nZAKS=" + strNsi +
              "/ZAKS20.NSI\r\nBIK=" + strNsi + "/BIC20.NSI\r\n");
     const CRun run = RunChecker(m_dir, "--json 0412.out");
@@ -139,6 +170,82 @@ TEST_F(ArrangeCheckStartup, TextStartupWarningsGoToStandardError) {
     EXPECT_EQ(run.m_strOut.find("Не указан"), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.find("Не могу"), std::string::npos) << run.m_strOut;
     EXPECT_EQ(run.m_strOut.rfind("Строка 2: ", 0), 0u) << run.m_strOut;
+}
+
+// A BIC directory more than a week old: one warning on standard error (in the JSON among the
+// start-up messages), and the file is checked as ever. A week old is not too old.
+TEST_F(ArrangeCheckStartup, OldBicDirectoryIsWarnedOfAndTheCheckGoesOn) {
+    CopyWorkspace(m_dir / "workspace");
+    const std::string strNsi = (m_dir / "workspace" / "nsi").string();
+    const std::string strBic = strNsi + "/BIC20.NSI";
+    WriteIni("[NSI]\r\nCodVal=" + strNsi + "/CODVAL.NSI\r\nBS20=" + strNsi + "/BS20.NSI\r\nZAKS=" + strNsi +
+             "/ZAKS20.NSI\r\nBIK=" + strBic + "\r\n");
+    ASSERT_TRUE(SetFileDay(strBic, DaysAgo(7)));
+    EXPECT_EQ(RunProgram(m_dir, "'" ARRANGE_CHECK_PATH "' 0412.out").m_strErr, "");
+
+    const std::chrono::year_month_day fileDay = DaysAgo(10);
+    ASSERT_TRUE(SetFileDay(strBic, fileDay));
+    char szDay[16];
+    std::snprintf(szDay, sizeof szDay, "%02u.%02u.%d", static_cast<unsigned>(fileDay.day()),
+                  static_cast<unsigned>(fileDay.month()), static_cast<int>(fileDay.year()));
+    const std::string strWarning = "Справочник БИК не обновлялся 10 дней (файл " + strBic + " от " + szDay +
+                                   "). Проверка БИК может пропустить ошибки.";
+    const CRun text = RunProgram(m_dir, "'" ARRANGE_CHECK_PATH "' 0412.out");
+    EXPECT_EQ(text.m_strErr, "arrange-check: [Предупреждение] " + strWarning + "\n");
+    EXPECT_EQ(text.m_nStatus, 1);
+    EXPECT_NE(text.m_strOut.find("Документов: 22, отмечено: 11, "), std::string::npos) << text.m_strOut;
+
+    const CRun json = RunProgram(m_dir, "'" ARRANGE_CHECK_PATH "' --json 0412.out");
+    const nlohmann::json out = nlohmann::json::parse(json.m_strOut, nullptr, false);
+    ASSERT_FALSE(out.is_discarded()) << json.m_strOut;
+    EXPECT_EQ(out["startup"], nlohmann::json::array(
+                                  {{{"caption", "Предупреждение"}, {"text", strWarning}, {"icon", "warning"}}}));
+    EXPECT_EQ(out["summary"]["marked"], 11);
+}
+
+// A short record with the given fields in place and spaces elsewhere.
+std::string Record(std::initializer_list<std::pair<EField, std::string>> fields) {
+    std::string strRecord(kShortRecordLength - 2, ' ');
+    for (const auto& [field, strValue] : fields) {
+        strRecord.replace(FieldSpan(field).m_nFirst - 1, strValue.size(), strValue);
+    }
+    return strRecord + "\r\n";
+}
+
+// Real tax payments against the real BIC directory of 2022-06-30, imported by arrange-bic-import:
+// every treasury body is there with its single treasury account, and no record is marked.
+TEST_F(ArrangeCheckStartup, RealTaxPaymentsPassWithTheRealBicDirectory) {
+    const fs::path ed807 = fs::path(ARRANGE_TEST_DATA_DIR) / "bic-import" / "20220630_ED807_full.xml";
+    ASSERT_EQ(RunProgram(m_dir, "'" ARRANGE_BIC_IMPORT_PATH "' '" + ed807.string() + "' > BIC20.NSI").m_nStatus, 0);
+    std::ifstream in(m_dir / "BIC20.NSI", std::ios::binary);
+    const std::string strDirectory(std::istreambuf_iterator<char>(in), {});
+    std::ofstream(m_dir / "BS20.NSI", std::ios::binary)
+        << "40702\r\n03100\r\n03212\r\n03214\r\n03221\r\n03224\r\n03232\r\n03234\r\n";
+    std::ofstream(m_dir / "CODVAL.NSI", std::ios::binary) << "810\r\n643\r\n";
+    std::ofstream(m_dir / "ZAKS20.NSI", std::ios::binary) << "";
+    WriteIni("[NSI]\r\nCodVal=CODVAL.NSI\r\nBS20=BS20.NSI\r\nZAKS=ZAKS20.NSI\r\nBIK=BIC20.NSI\r\n");
+
+    const std::vector<CTreasuryPair> pairs = TreasuryPairs();
+    ASSERT_FALSE(pairs.empty());
+    std::string strFile;
+    for (const CTreasuryPair& pair : pairs) {
+        // Where the payment details leave it out, the directory's account for the BIC.
+        const std::size_t nLine = strDirectory.find("\n" + pair.m_strBic + " ");
+        ASSERT_NE(nLine, std::string::npos) << pair.m_strBic;
+        const std::string strCorr =
+            pair.m_strCorrAccount.empty() ? strDirectory.substr(nLine + 11, 20) : pair.m_strCorrAccount;
+        strFile += Record({{EField::PayerBic, "044525225"},
+                           {EField::PayerAccount, "40702810200000012345"},
+                           {EField::PayeeBic, pair.m_strBic},
+                           {EField::PayeeAccount, pair.m_strAccount},
+                           {EField::PayeeCorrAccount, strCorr}});
+    }
+    std::ofstream(m_dir / "tax.out", std::ios::binary) << strFile;
+    const CRun run = RunProgram(m_dir, "'" ARRANGE_CHECK_PATH "' tax.out");
+    EXPECT_EQ(run.m_strErr, "");
+    EXPECT_EQ(run.m_strOut.rfind("Документов: " + std::to_string(pairs.size()) + ", отмечено: 0, ", 0), 0u)
+        << run.m_strOut;
+    EXPECT_EQ(run.m_nStatus, 0);
 }
 
 TEST_F(ArrangeCheckStartup, WritesNothing) {
@@ -214,12 +321,12 @@ TEST_F(ArrangeCheckStartup, OnlyARegularFileIsChecked) {
     }
 }
 
-TEST(ArrangeCheckErrors, MissingFileAndWrongArgumentsExitWithTwo) {
-    const CRun missing = RunChecker(kWorkspace, "nothere.out");
+TEST_F(ArrangeCheck, MissingFileAndWrongArgumentsExitWithTwo) {
+    const CRun missing = RunChecker(m_dir, "nothere.out");
     EXPECT_EQ(missing.m_nStatus, 2);
     EXPECT_EQ(missing.m_strOut, "arrange-check: Не могу открыть файл nothere.out\n");
     for (const char* szArgs : {"", "--json", "--xml 0412.out", "a b c", "--json"}) {
-        EXPECT_EQ(RunChecker(kWorkspace, szArgs).m_nStatus, 2) << szArgs;
+        EXPECT_EQ(RunChecker(m_dir, szArgs).m_nStatus, 2) << szArgs;
     }
 }
 

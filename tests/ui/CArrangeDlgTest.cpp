@@ -1,4 +1,5 @@
 #include "CWindowFixture.h"
+#include "support/CFileDay.h"
 #include "documents/CDocumentSet.h"
 #include "ui/CArrangeDlg.h"
 #include "ui/CDialogUnits.h"
@@ -6,6 +7,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -66,6 +68,8 @@ private slots:
 
     void startupMessagesInOrder_data();
     void startupMessagesInOrder();
+    void bicDirectoryAge_data();
+    void bicDirectoryAge();
     void dayCounter_data();
     void dayCounter();
     void saveAfterMidnightStartsTheNewDay();
@@ -136,6 +140,51 @@ void CArrangeDlgTest::startupMessagesInOrder() {
     QCOMPARE(window.m_services.m_transcript.Events(), expected);
     QVERIFY(window.m_pDlg->isVisible());
     QCOMPARE(window.Rows(), QStringList());
+}
+
+// The BIC directory's file dated 17.04.2026 and the clock at today: its date at the foot of the
+// window, and after the other start-up messages a warning when it is more than 7 days old.
+void CArrangeDlgTest::bicDirectoryAge_data() {
+    QTest::addColumn<QString>("strBikPath");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("strWarning");
+    QTest::addColumn<QString>("strFoot");
+
+    const QString kDate = QString::fromUtf8("Справочник БИК от 17.04.2026");
+    QTest::newRow("dated after today") << "nsi/BIC20.NSI" << QDate(2026, 4, 16) << QString() << kDate;
+    QTest::newRow("seven days old") << "nsi/BIC20.NSI" << QDate(2026, 4, 24) << QString() << kDate;
+    QTest::newRow("eight days old")
+        << "nsi/BIC20.NSI" << QDate(2026, 4, 25)
+        << QString::fromUtf8("box Предупреждение | warning | ok | Справочник БИК не обновлялся 8 дней "
+                             "(файл nsi/BIC20.NSI от 17.04.2026). Проверка БИК может пропустить ошибки.")
+        << kDate;
+    QTest::newRow("not loaded") << "nsi/none.NSI" << QDate(2026, 5, 25) << QString() << QString();
+}
+
+void CArrangeDlgTest::bicDirectoryAge() {
+    QFETCH(QString, strBikPath);
+    QFETCH(QDate, today);
+    QFETCH(QString, strWarning);
+    QFETCH(QString, strFoot);
+    CWindowFixture window;
+    QVERIFY(QDir(window.m_workspace.StartDir()).mkdir(QStringLiteral("nsi")));
+    const QString strBic = window.m_workspace.Write(QStringLiteral("nsi/BIC20.NSI"), kBic + " 30101810400000000225 0\r\n");
+    QVERIFY(SetFileDay(strBic.toStdString(), std::chrono::year_month_day(std::chrono::year(2026), std::chrono::April, std::chrono::day(17))));
+    window.m_workspace.Write(QStringLiteral("Dolmant.ini"),
+                             "[NSI]\r\nCodVal=nsi/CODVAL.NSI\r\nBIK=" + strBikPath.toStdString() + "\r\n");
+    window.m_services.m_clock.SetToday(today);
+    window.Start();
+
+    QStringList expected{QString::fromUtf8("box arrange | none | ok | Не могу загрузить файл кодов валют! Файл: nsi/CODVAL.NSI")};
+    if (strFoot.isEmpty())
+        expected << QString::fromUtf8("box arrange | none | ok | Не могу загрузить файл с БИКами! Файл: ") + strBikPath;
+    if (!strWarning.isEmpty())
+        expected << strWarning;
+    const QStringList events = window.m_services.m_transcript.Events();
+    const QStringList boxes = events.filter(QRegularExpression(QStringLiteral("^box (arrange|Предупреждение) ")));
+    QCOMPARE(boxes, expected);
+    QVERIFY(events.last().startsWith(QLatin1String("choose ")));  // every box before the load
+    QCOMPARE(window.m_pDlg->findChild<QLabel*>(QStringLiteral("m_labelBicDate"))->text(), strFoot);
 }
 
 void CArrangeDlgTest::dayCounter_data() {

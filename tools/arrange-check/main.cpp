@@ -5,11 +5,13 @@
 //   arrange-check --json FILE   one JSON object for programs, written record by record
 //
 // The results go to standard output; the start-up warnings (a directory without a path or that
-// cannot be loaded) and a file that cannot be opened go to standard error in text mode. Exit
+// cannot be loaded, a BIC directory more than 7 days old) and a file that cannot be opened go to
+// standard error in text mode. Exit
 // status: 0 when no record is marked and the file ends with a whole line, 1 otherwise, 2 when the
 // file cannot be opened or the arguments are wrong.
 #include "documents/CDocumentSummary.h"
 #include "session/CArrangeSession.h"
+#include "session/CDirectoryAge.h"
 #include "session/CRecordLoad.h"
 #include "records/CCodePage866.h"
 
@@ -19,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -201,6 +204,7 @@ int main(int argc, char** argv) {
     session.ReadSettings(strStartDir);
     session.WarnEmptyPaths(toStartup);
     session.LoadDirectories(toStartup);
+    session.WarnOldBicDirectory(LocalDay(std::time(nullptr)), toStartup);
     if (bJson) {
         if (!session.Load(load, onCheck)) {
             CannotCheck(failure);

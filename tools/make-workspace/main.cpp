@@ -1,5 +1,6 @@
 // make-workspace: writes a start-up directory with a settings file, four directory files and a
-// payment file, for trying the program out and for the benchmarks.
+// payment file, for trying the program out and for the benchmarks; the banks are made up or those
+// of a real ED807 file.
 #include "CCommandLine.h"
 #include "CWorkspaceGenerator.h"
 
@@ -16,12 +17,18 @@ constexpr const char* kProgram = "make-workspace";
 constexpr const char* kUsage =
     "usage: make-workspace DIR [--records N] [--failing SHARE] [--full] [--seed N]\n"
     "                          [--bic N] [--closed N] [--balance N] [--currency N] [--file NAME]\n"
-    "                          [--force]\n"
+    "                          [--ed807 FILE [--tax SHARE]] [--force]\n"
     "Writes DIR/Dolmant.ini, the directory files DIR/nsi/*.NSI and a payment file (0412.out).\n"
-    "  --force      write into DIR even when it is not empty (a settings file there is replaced,\n"
-    "               its counters with it)\n"
-    "  -h, --help   print this and exit\n"
-    "  --version    print the version and exit\n";
+    "  --failing SHARE  records that fail one check each, the kinds in turn (default none;\n"
+    "                   with --ed807, three of each kind)\n"
+    "  --ed807 FILE     real banks: the BIC directory imported from the Bank of Russia's full\n"
+    "                   ED807 file, payments to its banks and tax payments to its treasury bodies\n"
+    "                   (not with --bic, --balance or --currency)\n"
+    "  --tax SHARE      the tax payments among the correct records (default 0.2)\n"
+    "  --force          write into DIR even when it is not empty (a settings file there is replaced,\n"
+    "                   its counters with it)\n"
+    "  -h, --help       print this and exit\n"
+    "  --version        print the version and exit\n";
 
 bool ParseCount(const std::string& strText, std::size_t& nValue) {
     char* pEnd = nullptr;
@@ -56,7 +63,14 @@ bool SetOption(const std::string& strOption, const std::string& strValue, CWorks
         return !options.m_strPaymentFile.empty();
     }
     if (strOption == "--failing") {
-        return ParseShare(strValue, options.m_dFailingShare);
+        return ParseShare(strValue, options.m_dFailingShare.emplace());
+    }
+    if (strOption == "--tax") {
+        return ParseShare(strValue, options.m_dTaxShare);
+    }
+    if (strOption == "--ed807") {
+        options.m_strEd807 = strValue;
+        return !strValue.empty();
     }
     if (strOption == "--seed") {
         std::size_t nSeed = 0;
@@ -76,7 +90,7 @@ bool IsEmptyOrMissing(const std::filesystem::path& dir) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> vValued = {"--records", "--failing", "--seed", "--bic", "--closed",
-                                              "--balance", "--currency", "--file"};
+                                              "--balance", "--currency", "--file", "--ed807", "--tax"};
     std::vector<COption> vOptions = {{"--full"}, {"--force"}};
     for (const std::string& strName : vValued) {
         vOptions.push_back({strName, '\0', true});
@@ -95,6 +109,13 @@ int main(int argc, char** argv) {
     }
     if (options.m_nBicLines == 0 || options.m_nBalanceLines == 0) {
         return commandLine.Fail("--bic and --balance need at least one line");
+    }
+    const bool bMadeUp = commandLine.Has("--bic") || commandLine.Has("--balance") || commandLine.Has("--currency");
+    if (commandLine.Has("--ed807") && bMadeUp) {
+        return commandLine.Fail("--ed807 takes the banks from the file: not with --bic, --balance or --currency");
+    }
+    if (commandLine.Has("--tax") && !commandLine.Has("--ed807")) {
+        return commandLine.Fail("--tax needs --ed807");
     }
     const std::string& strDir = commandLine.Operands().front();
     if (!commandLine.Has("--force") && !IsEmptyOrMissing(strDir)) {
