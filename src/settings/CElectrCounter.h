@@ -60,9 +60,9 @@ public:
         const std::optional<CRefusal>& Refusal() const { return m_refusal; }
         int First() const { return m_nFirst; }
         int Next() const { return m_nNext; }
-        // Stores Next() as ElectrNumber with the day in one write, flushed; from then on the numbers
-        // are spent, whatever fails after, and Next() is the counter's floor. How the write failed
-        // otherwise, and then nothing is stored.
+        // For a reservation not refused: stores Next() as ElectrNumber with the day in one write,
+        // flushed; from then on the numbers are spent, whatever fails after, and Next() is the
+        // counter's floor. How the write failed otherwise, and then nothing is stored.
         CSystemError Store();
 
     private:
