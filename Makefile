@@ -6,7 +6,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 FUZZ_BUILD ?= build-fuzz
 SHELL := /bin/bash
 
-.PHONY: deps configure build run test bench fuzz package
+.PHONY: deps configure build run test bench fuzz package package-check repo package-test-chroot
 
 deps:
 	@scripts/install-deps.sh
@@ -35,5 +35,26 @@ bench: deps
 fuzz: deps
 	@scripts/fuzz.sh $(FUZZ_BUILD)
 
+# The Debian package arrange and its debug symbols arrange-dbgsym (a .ddeb), in the build folder;
+# every file in them carries the time of the last commit.
 package: build
 	@cd $(BUILD) && cpack -G DEB
+
+# The package built in two copies of the tree, in two folders, compared byte for byte (two
+# whole builds: some minutes, so not part of `make test`).
+package-check: deps
+	@tests/packaging/package-check.sh . $(JOBS)
+
+# The signed apt repository of the packages in the build folder, in REPO (build/repo unless
+# set), signed by the gpg key REPO_KEY (a key id or fingerprint in gpg's keyring).
+REPO ?= $(BUILD)/repo
+REPO_KEY ?=
+repo: package
+	@packaging/make-repo.sh $(REPO) "$(REPO_KEY)" $(BUILD)/*.deb $(BUILD)/*.ddeb
+
+# Install, upgrade through the signed repository and purge in a minimal Debian 12 root: needs
+# root, mmdebstrap and the Debian mirror (MIRROR).
+MIRROR ?= http://deb.debian.org/debian
+package-test-chroot: package
+	@command -v mmdebstrap >/dev/null || apt-get install -y -qq mmdebstrap
+	@JOBS=$(JOBS) tests/packaging/chroot-upgrade-test.sh $(BUILD) . $(MIRROR)

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the window need (scdoc makes the manual
-# pages; man-db, lintian, desktop-file-utils and appstream check them and the package), and the
-# Russian locale in which the window tests read system reasons; does nothing when all are there.
+# pages; man-db, lintian, desktop-file-utils and appstream check them and the package; zip, unzip
+# and jq run the manual pages' examples; gdb reads the debug symbols; gpg and apt-utils sign and
+# index the test's apt repository), and the Russian locale in which the window tests read system
+# reasons; does nothing when all are there.
 set -euo pipefail
 packages=(cmake make g++ pkg-config qt6-base-dev qt6-translations-l10n libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libxml2-dev libxml2-utils libabsl-dev xvfb xauth
           clang libclang-rt-14-dev dpkg-dev libssl-dev
           xdotool imagemagick poppler-utils
-          scdoc man-db lintian desktop-file-utils appstream binutils locales)
+          scdoc man-db lintian desktop-file-utils appstream binutils locales
+          zip unzip jq gdb gpg apt-utils)
 sudo_cmd=""
 [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
 missing=()

@@ -1,4 +1,5 @@
 #include "app/CArrangeApp.h"
+#include "app/CArrangeArguments.h"
 #include "ui/services/CQSettingsProfileStore.h"
 #include "ui/services/CQtClipboard.h"
 #include "ui/services/CQtClock.h"
@@ -8,69 +9,54 @@
 #include "ui/services/CQtNotificationLauncher.h"
 
 #include <QApplication>
-#include <QCommandLineParser>
 
 #include <cstdio>
-#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr const char* kProgram = "arrange";
 
-// The parser's help, naming the program even before there is an application object.
-QString HelpText(const QCommandLineParser& parser) {
-    return parser.helpText().replace(QStringLiteral("<executable_name>"), QString::fromLatin1(kProgram));
-}
+// QApplication keeps argc and argv for its life: the argument list it gets is made once here,
+// the program's name and Qt's options only.
+class CQtArguments {
+public:
+    CQtArguments(const char* pszProgram, const QStringList& qtOptions) {
+        m_args.push_back(QByteArray(pszProgram));
+        for (const QString& strOption : qtOptions)
+            m_args.push_back(strOption.toLocal8Bit());
+        for (QByteArray& arg : m_args)
+            m_argv.push_back(arg.data());
+        m_argv.push_back(nullptr);
+        m_nArgc = static_cast<int>(m_args.size());
+    }
+    CQtArguments(const CQtArguments&) = delete;
+    CQtArguments& operator=(const CQtArguments&) = delete;
 
-// Reads the command line before the window system is reached, so that --help and --version work
-// without a display. Gives the exit status when the program is not to run; else the payment file
-// to load at start, if one was given, in strStartFile.
-std::optional<int> ParseCommandLine(int argc, char* argv[], QString& strStartFile) {
-    QCoreApplication::setApplicationName(QString::fromLatin1(kProgram));
-    QCoreApplication::setApplicationVersion(QStringLiteral(ARRANGE_VERSION));
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Checks the payment documents of a payment file against the directories named in Dolmant.ini\n"
-        "of the current folder, lets the operator arrange them and saves the arranged file."));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Print this and exit."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Print the version and exit."));
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("The payment file to load at start instead of asking for one."),
-                                 QStringLiteral("[FILE]"));
-    QStringList args;
-    for (int i = 0; i < argc; ++i)
-        args << QString::fromLocal8Bit(argv[i]);
-    QString strError;
-    if (!parser.parse(args))
-        strError = parser.errorText();
-    else if (parser.positionalArguments().size() > 1)
-        strError = QStringLiteral("unexpected argument ") + parser.positionalArguments().at(1);
-    if (!strError.isEmpty()) {
-        std::fprintf(stderr, "%s: %s\n%s", kProgram, qPrintable(strError), qPrintable(HelpText(parser)));
-        return 2;
-    }
-    if (parser.isSet(help)) {
-        std::fputs(qPrintable(HelpText(parser)), stdout);
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        std::printf("%s %s\n", kProgram, ARRANGE_VERSION);
-        return 0;
-    }
-    strStartFile = parser.positionalArguments().value(0);
-    return std::nullopt;
-}
+    int& Argc() { return m_nArgc; }
+    char** Argv() { return m_argv.data(); }
+
+private:
+    std::vector<QByteArray> m_args;
+    std::vector<char*> m_argv;
+    int m_nArgc = 0;
+};
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QString strStartFile;
-    if (const std::optional<int> nStatus = ParseCommandLine(argc, argv, strStartFile))
-        return *nStatus;
-    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProgram));
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const CArrangeArguments arguments = ParseArrangeArguments(args);
+    if (arguments.m_nExitStatus) {
+        std::fputs(qPrintable(arguments.m_strOut), stdout);
+        std::fputs(qPrintable(arguments.m_strErr), stderr);
+        return *arguments.m_nExitStatus;
+    }
+    CQtArguments qtArguments(argc > 0 ? argv[0] : kProgram, arguments.m_qtOptions);
+    QApplication app(qtArguments.Argc(), qtArguments.Argv());
     CQtMessageBoxService messageBoxes;
     CQtFileChooser fileChooser;
     CQtClipboard clipboard;
@@ -80,6 +66,6 @@ int main(int argc, char* argv[]) {
                                    QCoreApplication::applicationName());
     CQtDialogRunner dialogs;
     CArrangeApp theApp({messageBoxes, fileChooser, clipboard, clock, launcher, profile, dialogs});
-    theApp.SetStartFile(strStartFile);
+    theApp.SetStartFile(arguments.m_strStartFile);
     return theApp.InitInstance();
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree, checks its contents, its version and its declared
-# dependencies, that lintian finds nothing to say beyond pedantic notes, that apt could install it, unpacks it into a scratch root and runs what it holds: arrange-check on the fixture workspace
-# must print what the built one prints, arrange-bic-import must turn the ED807 fixture into the
-# expected directory, and arrange must still be running under a virtual X server a few seconds
-# after its start (it waits in its file dialog).
+# dependencies, that lintian finds nothing to say beyond pedantic notes, that apt could install it,
+# that its debug-symbol package holds each program's debug information under the program's build
+# ID where gdb finds it, unpacks it into a scratch root and runs what it holds: arrange-check on
+# the fixture workspace must print what the built one prints, arrange-bic-import must turn the
+# ED807 fixture into the expected directory, and arrange must still be running under a virtual X
+# server a few seconds after its start (it waits in its file dialog).
 #
 #   package-test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -12,16 +14,16 @@ source=$(cd "$2" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+# shellcheck source=package-lib.sh
+. "$(dirname "$0")/package-lib.sh"
 
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch/out" >"$scratch/cpack.log" 2>&1 \
-  || { cat "$scratch/cpack.log" >&2; fail "cpack could not build the package"; }
+build_package "$build" "$scratch/out"
 debs=("$scratch"/out/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
 deb=${debs[0]}
+ddebs=("$scratch"/out/*.ddeb)
+[ ${#ddebs[@]} -eq 1 ] && [ -f "${ddebs[0]}" ] || fail "expected one debug-symbol .ddeb, found: ${ddebs[*]}"
+ddeb=${ddebs[0]}
 
 contents=$(dpkg-deb -c "$deb")
 for file in ./usr/bin/arrange ./usr/bin/arrange-check ./usr/bin/arrange-bic-import \
@@ -38,7 +40,7 @@ done
 
 # lintian: no error, no warning, and no informational tag about the hardening of the programs.
 lintian_status=0
-lintian --fail-on error,warning --display-info "$deb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
+lintian --fail-on error,warning --display-info "$deb" "$ddeb" >"$scratch/lintian.log" 2>&1 || lintian_status=$?
 [ "$lintian_status" -eq 0 ] || { cat "$scratch/lintian.log" >&2; fail "lintian finds fault with the package"; }
 if grep -E '^I: .*hardening' "$scratch/lintian.log"; then
   fail "lintian finds the programs unhardened"
@@ -50,7 +52,8 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/arrange-check >"$scratch/arra
 headers=$(objdump -p "$scratch/arrange-check")
 grep -q 'NEEDED *libstdc++' <<<"$headers" || fail "arrange-check does not link libstdc++ dynamically"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxml2; do
+# qt6-translations-l10n: Qt's own dialogs speak Russian in an image installed without recommends.
+for library in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libxml2 qt6-translations-l10n; do
   grep -qw "$library" <<<"$depends" || fail "Depends does not name $library: $depends"
 done
 
@@ -61,6 +64,26 @@ grep -q '^Inst arrange ' <<<"$simulated" || fail "apt cannot install the package
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 grep -qx "Exec=arrange" "$root/usr/share/applications/arrange.desktop" || fail "the menu entry does not start arrange"
+
+# The debug symbols: a package of their own that goes with this very version of the programs;
+# each program's debug file is named by its build ID, and gdb, pointed at the installed tree's
+# /usr/lib/debug, finds it through that ID and reads the line of main() in the source.
+[ "$(dpkg-deb -f "$ddeb" Package)" = arrange-dbgsym ] || fail "the debug-symbol package is not named arrange-dbgsym"
+[ "$(dpkg-deb -f "$ddeb" Depends)" = "arrange (= $(dpkg-deb -f "$deb" Version))" ] \
+  || fail "arrange-dbgsym does not depend on this version of arrange: $(dpkg-deb -f "$ddeb" Depends)"
+dpkg -x "$ddeb" "$root"
+for program in arrange arrange-check arrange-bic-import; do
+  sections=$(readelf -S "$root/usr/bin/$program")
+  ! grep -q '\.debug_info' <<<"$sections" || fail "$program in the package still holds its debug information"
+  notes=$(readelf -n "$root/usr/bin/$program")
+  build_id=$(awk '/Build ID:/ { print $3 }' <<<"$notes")
+  debug_file="$root/usr/lib/debug/.build-id/${build_id:0:2}/${build_id:2}.debug"
+  [ -n "$build_id" ] && [ -f "$debug_file" ] || fail "no debug file under the build ID of $program ($build_id)"
+  gdb_output=$(gdb -nx -batch -iex 'set verbose on' -iex "set debug-file-directory $root/usr/lib/debug" \
+                   -ex 'info line main' "$root/usr/bin/$program" 2>&1)
+  grep -qF "Reading symbols from $debug_file" <<<"$gdb_output" && grep -qE '^Line [0-9]+ of ".*main\.cpp"' <<<"$gdb_output" \
+    || fail "gdb does not find the line of main() of $program through its build ID: $gdb_output"
+done
 
 # arrange-check from the package reads the fixture as the built one does.
 workspace="$scratch/check"
