@@ -17,8 +17,7 @@ CSystemError CArrangedFile::Write(const std::vector<std::string_view>& records, 
     chunk.reserve(kChunkSize + (records.empty() ? 0 : records.front().size()));
     int nNumber = nFirstNumber;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        chunk += StampRecord(records[i], nNumber);
-        nNumber = NextElectrNumber(nNumber);
+        chunk += StampRecord(records[i], nNumber++);
         if (chunk.size() >= kChunkSize || i + 1 == records.size()) {
             sha256.Add(chunk);
             if (CSystemError error = m_file.Append(chunk)) {

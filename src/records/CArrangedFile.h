@@ -15,7 +15,8 @@ public:
     explicit CArrangedFile(std::filesystem::path target) : m_file(std::move(target)) {}
 
     CSystemError Open() { return m_file.Open(); }
-    // Writes every record stamped with nFirstNumber, nFirstNumber + 1, ... and flushes them.
+    // Writes every record stamped with nFirstNumber, nFirstNumber + 1, ... and flushes them. The
+    // numbers stay within an int: the counter reserves six digits at most.
     CSystemError Write(const std::vector<std::string_view>& records, int nFirstNumber);
     // Gives the file the target's name, replacing a file of that name and taking its mode (and its
     // owner, where this user may give it), and flushes the folder.

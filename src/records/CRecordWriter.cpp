@@ -40,7 +40,3 @@ std::string FileTitle(std::string_view path) {
 std::string OutputFileName(std::string_view strTitle, std::string_view strExtension) {
     return std::string(strTitle) + "." + std::string(strExtension);
 }
-
-int NextElectrNumber(int n, std::size_t nCount) {
-    return static_cast<int>(static_cast<unsigned>(n) + static_cast<unsigned>(nCount));
-}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,3 @@ std::string FileTitle(std::string_view path);
 
 // The arranged file's name: the loaded file's title, ".", the output extension.
 std::string OutputFileName(std::string_view strTitle, std::string_view strExtension);
-
-// The number after n; past the largest int it wraps like the 32-bit counter it is.
-int NextElectrNumber(int n, std::size_t nCount = 1);

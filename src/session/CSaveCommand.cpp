@@ -22,6 +22,12 @@ CSaveCommand::EResult Failed(CSaveCommand::EResult result, CMessage msg, std::ve
     return result;
 }
 
+// Why the counter gave no numbers or could not store them: its file could not be locked, read or
+// written (error), or nCount numbers would pass the six digits.
+CMessage CounterFailedMessage(const CSystemError& error, std::size_t nCount) {
+    return error ? CannotWriteFileMessage(error.m_strPath, error.m_error) : NumbersExhaustedMessage(nCount);
+}
+
 }  // namespace
 
 CSaveCommand::CSaveCommand(const CCheckContext& context, std::function<int()> today,
@@ -29,8 +35,8 @@ CSaveCommand::CSaveCommand(const CCheckContext& context, std::function<int()> to
     : m_context(context), m_today(std::move(today)), m_onStep(std::move(onStep)) {}
 
 void CSaveCommand::StartDay() {
-    m_nFloorDay = m_today();
-    m_nFloor = CElectrCounter(m_context.SettingsPath()).StartDay(m_nFloorDay);
+    m_counter = CElectrCounter(m_context.SettingsPath());
+    m_counter.StartDay(m_today());
 }
 
 CSaveCommand::CArrangedName CSaveCommand::ArrangedName(const CArrangement& arrangement) const {
@@ -61,37 +67,29 @@ CSaveCommand::COutcome CSaveCommand::Save(CArrangement& arrangement) {
     return outcome;
 }
 
-// Every use of the counter is here: the lock held to the end of the save, the first number read
-// afresh for today, and the next one stored once the file is written.
+// Every use of the counter is here: the numbers reserved under the lock held to the end of the
+// save, and stored once the file is written.
 CSaveCommand::EResult CSaveCommand::SaveUnderLock(const CArrangement& arrangement, const CArrangedName& name,
                                                   std::vector<CMessage>& messages) {
     const std::vector<std::string_view> records = RecordsInOrder(arrangement.Documents());
-    CElectrCounter counter(m_context.SettingsPath());
-    if (const CSystemError error = counter.Lock()) {
-        return Failed(EResult::CounterFailed, CannotWriteFileMessage(counter.LockPath(), error.m_error), messages);
+    CElectrCounter::CReservation numbers = m_counter.Reserve(records.size(), m_today());
+    if (const std::optional<CElectrCounter::CRefusal>& refusal = numbers.Refusal()) {
+        return Failed(EResult::CounterFailed, CounterFailedMessage(refusal->m_error, refusal->m_nCount), messages);
     }
     PassStep(EStep::Locked);
     ReconcileJournal(JournalPath());
-    const int nToday = m_today();
-    const int nFirstNumber = counter.FirstNumber(nToday, m_nFloor, m_nFloorDay);
-    if (!FitsTheDay(nFirstNumber, records.size())) {
-        return Failed(EResult::CounterFailed, NumbersExhaustedMessage(records.size()), messages);
-    }
     CArrangedFile file(name.m_strPath);
     CSystemError error = file.Open();
-    if (error || (error = file.Write(records, nFirstNumber))) {
+    if (error || (error = file.Write(records, numbers.First()))) {
         return Failed(EResult::OutputFailed, CannotWriteOutputMessage(name.m_strName, name.m_strPath, error.m_error),
                       messages);
     }
     PassStep(EStep::FileWritten);
-    const int nNextNumber = NextElectrNumber(nFirstNumber, records.size());
-    if (const CSystemError stored = counter.Store(nNextNumber, nToday)) {
-        return Failed(EResult::CounterFailed, CannotWriteFileMessage(counter.LockPath(), stored.m_error), messages);
+    if (const CSystemError stored = numbers.Store()) {
+        return Failed(EResult::CounterFailed, CounterFailedMessage(stored, records.size()), messages);
     }
-    m_nFloor = nNextNumber;
-    m_nFloorDay = nToday;
     PassStep(EStep::NumbersReserved);
-    return NameAndJournal(file, name, JournalLine(file, arrangement, records, nFirstNumber), messages);
+    return NameAndJournal(file, name, JournalLine(file, arrangement, records.size(), numbers), messages);
 }
 
 // Without a pending line (a folder that takes no file) the line is only added after the name.
@@ -113,10 +111,10 @@ CSaveCommand::EResult CSaveCommand::NameAndJournal(CArrangedFile& file, const CA
     return EResult::Saved;
 }
 
-std::string CSaveCommand::JournalLine(const CArrangedFile& file, const CArrangement& arrangement,
-                                      const std::vector<std::string_view>& records, int nFirstNumber) const {
+std::string CSaveCommand::JournalLine(const CArrangedFile& file, const CArrangement& arrangement, std::size_t nCount,
+                                      const CElectrCounter::CReservation& numbers) const {
     return FormatJournalLine({SecondsNow(), LoginName(), arrangement.Loaded().m_strPath, file.Target().string(),
-                              records.size(), nFirstNumber, NextElectrNumber(nFirstNumber, records.size() - 1),
+                              nCount, numbers.First(), numbers.Next() - 1,
                               AmountTotal(arrangement.Documents()).Text(), file.Sha256()});
 }
 
@@ -145,6 +143,7 @@ CMessage CannotWriteOutputMessage(const std::string& strName, const std::string&
 }
 
 CMessage NumbersExhaustedMessage(std::size_t nCount) {
-    return {"Электронные номера на сегодня исчерпаны: " + std::to_string(nCount) + " документов не помещаются до 999999.",
+    return {"Электронные номера на сегодня исчерпаны: " + std::to_string(nCount) + " документов не помещаются до " +
+                std::to_string(CElectrCounter::kLastNumber) + ".",
             "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/CMessage.h"
+#include "settings/CElectrCounter.h"
 
 #include <cstddef>
 #include <functional>
@@ -15,7 +16,7 @@ class CCheckContext;
 
 // The save of an arrangement, once the operator has confirmed it. Under the lock on the settings
 // file itself (CElectrCounter) it finishes what a killed save left in the journal, decides the day
-// and reads the counter afresh, refuses a save whose numbers would pass 999999, writes the
+// and reserves numbers on the counter read afresh, refuses a save whose numbers would pass the six digits, writes the
 // arranged file beside the loaded one without a name yet, stores the number after the last one
 // used with the day (flushed), writes the journal line as pending, only then gives the file its
 // name and adds the line to the journal; then the arrangement is stored as the last one. A name
@@ -58,8 +59,8 @@ private:
     EResult SaveUnderLock(const CArrangement& arrangement, const CArrangedName& name, std::vector<CMessage>& messages);
     EResult NameAndJournal(CArrangedFile& file, const CArrangedName& name, const std::string& strLine,
                            std::vector<CMessage>& messages);
-    std::string JournalLine(const CArrangedFile& file, const CArrangement& arrangement,
-                            const std::vector<std::string_view>& records, int nFirstNumber) const;
+    std::string JournalLine(const CArrangedFile& file, const CArrangement& arrangement, std::size_t nCount,
+                            const CElectrCounter::CReservation& numbers) const;
     void AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const;
     std::string JournalPath() const;
     void PassStep(EStep step) const;
@@ -67,11 +68,10 @@ private:
     const CCheckContext& m_context;
     std::function<int()> m_today;
     std::function<void(EStep)> m_onStep;
-    int m_nFloor = 1;     // the number after the last one this process stored
-    int m_nFloorDay = 0;  // the day m_nFloor belongs to
+    CElectrCounter m_counter{""};  // on the settings file once the day is started
 };
 
 // The save's "Не могу открыть файл": the name, then a line with the full path and the system's reason.
 CMessage CannotWriteOutputMessage(const std::string& strName, const std::string& strPath, const std::error_code& error);
-// The save of nCount documents would stamp a number above 999999.
+// The save of nCount documents would stamp a number above CElectrCounter::kLastNumber.
 CMessage NumbersExhaustedMessage(std::size_t nCount);

@@ -7,28 +7,56 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The number nCount after n; FitsTheDay has kept it within six digits.
+int NumberAfter(int n, std::size_t nCount) {
+    return static_cast<int>(static_cast<long long>(n) + static_cast<long long>(nCount));
+}
+
+}  // namespace
+
 CElectrCounter::CElectrCounter(std::string strSettingsPath) : m_strPath(std::move(strSettingsPath)) {}
 
-int CElectrCounter::Stored(bool bDay) const {
-    const CSettingsIntKey& key = bDay ? kKeyDay : kKeyElectrNumber;
+int CElectrCounter::Stored(const CSettingsIntKey& key) const {
     const std::optional<std::string> strValue = CProfileText(m_strBytes).Find(key.m_strSection, key.m_strKey);
     return strValue ? CProfileText::ParseInt(*strValue) : key.m_nDefault;
 }
 
 int CElectrCounter::StartDay(int nTodayDay) {
+    m_nFloorDay = nTodayDay;
     if (m_lock.Take(m_strPath, CFileLock::EMissing::Fail)) {
         const CPrivateProfile ini(m_strPath);
-        return ReadSetting(ini, kKeyDay) == nTodayDay ? ReadSetting(ini, kKeyElectrNumber) : 1;
+        m_nFloor = ReadSetting(ini, kKeyDay) == nTodayDay ? ReadSetting(ini, kKeyElectrNumber) : 1;
+        return m_nFloor;
     }
     m_strBytes = m_lock.File().ReadAll().ValueOr("");
-    const int nFirst = FirstNumber(nTodayDay, 0, 0);
-    if (Stored(true) != nTodayDay) {
-        Store(nFirst, nTodayDay);  // a failed reset is read again at the next start or save
+    m_nFloor = Stored(kKeyDay) == nTodayDay ? Stored(kKeyElectrNumber) : 1;
+    if (Stored(kKeyDay) != nTodayDay) {
+        Write(m_nFloor, nTodayDay);  // a failed reset is read again at the next start or save
     }
     m_lock.Release();
-    return nFirst;
+    return m_nFloor;
 }
 
+CElectrCounter::CReservation CElectrCounter::Reserve(std::size_t nCount, int nTodayDay) {
+    CReservation reservation(*this, nTodayDay);
+    if (CSystemError error = Lock()) {
+        reservation.m_refusal = CRefusal{std::move(error), nCount};
+        m_lock.Release();
+        return reservation;
+    }
+    reservation.m_nFirst = FirstNumber(nTodayDay);
+    if (!FitsTheDay(reservation.m_nFirst, nCount)) {
+        reservation.m_refusal = CRefusal{{}, nCount};
+        m_lock.Release();
+        return reservation;
+    }
+    reservation.m_nNext = NumberAfter(reservation.m_nFirst, nCount);
+    return reservation;
+}
+
+// Waits for the lock for a save, creating a missing settings file; how it failed otherwise.
 CSystemError CElectrCounter::Lock() {
     if (CSystemError error = m_lock.Take(m_strPath, CFileLock::EMissing::Create)) {
         return error;
@@ -41,18 +69,19 @@ CSystemError CElectrCounter::Lock() {
     return {};
 }
 
-int CElectrCounter::FirstNumber(int nTodayDay, int nFloor, int nFloorDay) const {
-    if (Stored(true) != nTodayDay) {
+// The floor counts only on its own day: a counter another copy started on a later day is followed.
+int CElectrCounter::FirstNumber(int nTodayDay) const {
+    if (Stored(kKeyDay) != nTodayDay) {
         return 1;
     }
-    return nFloorDay == nTodayDay ? std::max(Stored(false), nFloor) : Stored(false);
+    return m_nFloorDay == nTodayDay ? std::max(Stored(kKeyElectrNumber), m_nFloor) : Stored(kKeyElectrNumber);
 }
 
 // Day goes first, as the reset always wrote it; it is left as it stands when it is already today's,
 // so that a save changes nothing but the number.
-CSystemError CElectrCounter::Store(int nNext, int nTodayDay) {
+CSystemError CElectrCounter::Write(int nNext, int nTodayDay) {
     CProfileText text(m_strBytes);
-    if (Stored(true) != nTodayDay || !text.Find(kKeyDay.m_strSection, kKeyDay.m_strKey)) {
+    if (Stored(kKeyDay) != nTodayDay || !text.Find(kKeyDay.m_strSection, kKeyDay.m_strKey)) {
         text.Set(kKeyDay.m_strSection, kKeyDay.m_strKey, std::to_string(nTodayDay));
     }
     text.Set(kKeyElectrNumber.m_strSection, kKeyElectrNumber.m_strKey, std::to_string(nNext));
@@ -63,8 +92,26 @@ CSystemError CElectrCounter::Store(int nNext, int nTodayDay) {
     return {};
 }
 
-std::string CElectrCounter::LockPath() const {
-    return m_lock.Held() ? m_lock.ResolvedPath() : m_strPath;
+CElectrCounter::CReservation::CReservation(CReservation&& other) noexcept
+    : m_pCounter(std::exchange(other.m_pCounter, nullptr)),
+      m_refusal(std::move(other.m_refusal)),
+      m_nDay(other.m_nDay),
+      m_nFirst(other.m_nFirst),
+      m_nNext(other.m_nNext) {}
+
+CElectrCounter::CReservation::~CReservation() {
+    if (m_pCounter != nullptr) {
+        m_pCounter->m_lock.Release();
+    }
+}
+
+CSystemError CElectrCounter::CReservation::Store() {
+    if (CSystemError error = m_pCounter->Write(m_nNext, m_nDay)) {
+        return error;
+    }
+    m_pCounter->m_nFloor = m_nNext;
+    m_pCounter->m_nFloorDay = m_nDay;
+    return {};
 }
 
 bool FitsTheDay(int nFirst, std::size_t nCount) {

@@ -4,7 +4,10 @@
 #include "platform/CSystemError.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+struct CSettingsIntKey;
 
 // The day's electronic-number counter, ElectrNumber and Day of section "Dolmant" of the settings
 // file: the only code that reads or writes them. Every decision is taken under the lock on the
@@ -13,6 +16,10 @@
 // next number in one write. A window left open past midnight therefore starts the new day with
 // its save, and two start-up folders that share one settings file through a link share one
 // counter.
+//
+// The counter also keeps this process's floor: the number after the last one it reserved (the
+// start-up number before its first save) and the day that number belongs to. On that day a counter
+// set back by hand never hands out one of those numbers again.
 class CElectrCounter {
 public:
     // The largest number that fits the six characters of a record.
@@ -20,29 +27,72 @@ public:
 
     explicit CElectrCounter(std::string strSettingsPath);
 
-    // The start-up reset: the number the next save would begin with today. When Day differs from
-    // nTodayDay, Day and ElectrNumber = 1 are stored in one write under one hold of the lock. A
-    // missing file is not created (the first save makes it); a file that cannot be locked or
-    // written is read as it stands and the reset is not stored.
+    // The start-up reset: the number the next save would begin with today, which becomes the
+    // floor for nTodayDay. When Day differs from nTodayDay, Day and ElectrNumber = 1 are stored in
+    // one write under one hold of the lock. A missing file is not created (the first save makes
+    // it); a file that cannot be locked or written is read as it stands and the reset is not stored.
     int StartDay(int nTodayDay);
 
-    // Waits for the lock for a save, creating a missing settings file; how it failed otherwise.
-    CSystemError Lock();
-    // Under the lock: the first number a save of today may use. nFloor, the number after the last
-    // one this process used, counts when it belongs to the same day as the stored counter, so a
-    // counter set back by hand never hands out a number again.
-    int FirstNumber(int nTodayDay, int nFloor, int nFloorDay) const;
-    // Under the lock: stores nNext as ElectrNumber and nTodayDay as Day in one write, flushed.
-    CSystemError Store(int nNext, int nTodayDay);
-    // The file the lock is on, as the operator should be told of it.
-    std::string LockPath() const;
+    // The floor: the number after the last one reserved, and its day of the month (0 before the
+    // start-up reset, a day no save has).
+    int Next() const { return m_nFloor; }
+    int Day() const { return m_nFloorDay; }
+
+    // Why no numbers were reserved: the lock, or the read under it, failed (the call, the file and
+    // the system's reason); or, with m_error empty, m_nCount numbers would pass kLastNumber.
+    struct CRefusal {
+        CSystemError m_error;
+        std::size_t m_nCount = 0;
+    };
+
+    // Numbers reserved for one save, First() up to but not including Next(), with the lock on the
+    // settings file held until the reservation goes: the save writes what they stamp and stores
+    // them under the same hold.
+    class CReservation {
+    public:
+        CReservation(CReservation&& other) noexcept;
+        CReservation(const CReservation&) = delete;
+        CReservation& operator=(const CReservation&) = delete;
+        CReservation& operator=(CReservation&&) = delete;
+        ~CReservation();
+
+        // Why nothing is reserved; none when the numbers are held.
+        const std::optional<CRefusal>& Refusal() const { return m_refusal; }
+        int First() const { return m_nFirst; }
+        int Next() const { return m_nNext; }
+        // For a reservation not refused: stores Next() as ElectrNumber with the day in one write,
+        // flushed; from then on the numbers are spent, whatever fails after, and Next() is the
+        // counter's floor. How the write failed otherwise, and then nothing is stored.
+        CSystemError Store();
+
+    private:
+        friend class CElectrCounter;
+        CReservation(CElectrCounter& counter, int nDay) : m_pCounter(&counter), m_nDay(nDay) {}
+
+        CElectrCounter* m_pCounter;  // none once moved from
+        std::optional<CRefusal> m_refusal;
+        int m_nDay;
+        int m_nFirst = 0;
+        int m_nNext = 0;
+    };
+
+    // Waits for the lock on the settings file, creating a missing one, reads the counter afresh and
+    // reserves nCount numbers for nTodayDay: from 1 when the stored Day is another day, otherwise
+    // from the stored ElectrNumber, or from the floor when it is higher and of the same day. Refused
+    // when the lock cannot be had or the last number would pass kLastNumber; the lock is then let go.
+    CReservation Reserve(std::size_t nCount, int nTodayDay);
 
 private:
-    int Stored(bool bDay) const;
+    int Stored(const CSettingsIntKey& key) const;
+    CSystemError Lock();
+    int FirstNumber(int nTodayDay) const;
+    CSystemError Write(int nNext, int nTodayDay);
 
     std::string m_strPath;
     CFileLock m_lock;
     std::string m_strBytes;  // the file as read under the lock
+    int m_nFloor = 1;
+    int m_nFloorDay = 0;
 };
 
 // Whether nCount numbers from nFirst on stay within six digits.

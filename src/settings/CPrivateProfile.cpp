@@ -22,10 +22,6 @@ std::string_view TrimTrailingSpaces(std::string_view str) {
     return str.substr(0, str.find_last_not_of(' ') + 1);
 }
 
-bool HoldsLineBreakOrNul(std::string_view str) {
-    return str.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
-}
-
 // "Dolmant.ini.<digits>.tmp": what a write of an earlier version left when it was killed before
 // its temporary file replaced the settings file.
 bool IsStaleTemporary(const std::string& strName, const std::string& strFile) {
@@ -46,11 +42,12 @@ void RemoveStaleTemporaries(const std::string& strPath) {
                   [&strFile](const std::string& strName) { return IsStaleTemporary(strName, strFile); });
 }
 
-// The file's bytes with one value set; the names lose their outer spaces.
-std::string Edited(std::string strBytes, std::string_view strSection, std::string_view strKey,
-                   std::string_view strValue) {
+// The file's bytes with every entry set in its order; the names lose their outer spaces.
+std::string Edited(std::string strBytes, std::span<const CPrivateProfile::CEntry> entries) {
     CProfileText text(std::move(strBytes));
-    text.Set(TrimSpaces(strSection), TrimSpaces(strKey), strValue);
+    for (const CPrivateProfile::CEntry& entry : entries) {
+        text.Set(TrimSpaces(entry.m_strSection), TrimSpaces(entry.m_strKey), entry.m_strValue);
+    }
     return text.Bytes();
 }
 
@@ -89,7 +86,20 @@ bool CPrivateProfile::WriteString(std::string_view strSection, std::string_view 
 
 std::error_code CPrivateProfile::Write(std::string_view strSection, std::string_view strKey,
                                        std::string_view strValue) {
-    if (HoldsLineBreakOrNul(strSection) || HoldsLineBreakOrNul(strKey) || HoldsLineBreakOrNul(strValue)) {
+    const CEntry entry{strSection, strKey, strValue};
+    return WriteAll({&entry, 1});
+}
+
+bool CPrivateProfile::CanHold(std::string_view str) {
+    return str.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+// A line break would add lines of its own to the file; a NUL would end the line for its readers.
+std::error_code CPrivateProfile::WriteAll(std::span<const CEntry> entries) {
+    const auto canHold = [](const CEntry& entry) {
+        return CanHold(entry.m_strSection) && CanHold(entry.m_strKey) && CanHold(entry.m_strValue);
+    };
+    if (!std::ranges::all_of(entries, canHold)) {
         return std::make_error_code(std::errc::invalid_argument);
     }
     CFileLock lock;
@@ -100,7 +110,7 @@ std::error_code CPrivateProfile::Write(std::string_view strSection, std::string_
     if (!strOld) {
         return strOld.Error().m_error;
     }
-    return StoreLocked(lock, *strOld, Edited(*strOld, strSection, strKey, strValue)).m_error;
+    return StoreLocked(lock, *strOld, Edited(*strOld, entries)).m_error;
 }
 
 CSystemError CPrivateProfile::StoreLocked(CFileLock& lock, const std::string& strOld, const std::string& strNew) {

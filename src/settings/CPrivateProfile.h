@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -49,6 +50,20 @@ public:
     bool WriteString(std::string_view strSection, std::string_view strKey, std::string_view strValue);
     // The same, with the system's reason for a failure; empty when the value is stored.
     std::error_code Write(std::string_view strSection, std::string_view strKey, std::string_view strValue);
+
+    // One value to write: the key of a section and its new text.
+    struct CEntry {
+        std::string_view m_strSection;
+        std::string_view m_strKey;
+        std::string_view m_strValue;
+    };
+    // Sets every entry in its order, each as Write sets one, in one rewrite of the file under one
+    // hold of its lock: all of them are stored, or none. Refused, leaving the file as it was, when
+    // one entry holds what the file cannot (see CanHold).
+    std::error_code WriteAll(std::span<const CEntry> entries);
+
+    // Whether the file can hold str as a section, a key or a value: no CR, LF or NUL in it.
+    static bool CanHold(std::string_view str);
 
     // Under lock, held on this kind of file: strNew, the file's bytes after an edit of strOld
     // (its bytes as read under the lock), written in place and flushed. Temporary files that an

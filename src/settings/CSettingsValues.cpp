@@ -42,11 +42,12 @@ CSettingsValues ReadSettingsValues(const std::string& strIniPath, const std::str
 }
 
 std::error_code WriteSettingsValues(const std::string& strIniPath, const CSettingsValues& values) {
-    CPrivateProfile ini(strIniPath);
-    for (const CSettingsKey* pKey : CSettingsValues::kKeys) {
-        if (const std::error_code error = ini.Write(pKey->m_strSection, pKey->m_strKey, values.Text(*pKey)))
-            return error;
+    std::array<CPrivateProfile::CEntry, CSettingsValues::kKeys.size() + 1> entries;
+    for (std::size_t i = 0; i < CSettingsValues::kKeys.size(); ++i) {
+        const CSettingsKey& key = *CSettingsValues::kKeys[i];
+        entries[i] = {key.m_strSection, key.m_strKey, values.Text(key)};
     }
     const std::string_view strCheck = values.m_bCheckMessagesAsList ? kCheckMessagesList : kCheckMessagesBox;
-    return ini.Write(kKeyCheckMessages.m_strSection, kKeyCheckMessages.m_strKey, strCheck);
+    entries.back() = {kKeyCheckMessages.m_strSection, kKeyCheckMessages.m_strKey, strCheck};
+    return CPrivateProfile(strIniPath).WriteAll(entries);
 }

@@ -26,6 +26,7 @@ struct CSettingsValues {
 // the values stores it.
 CSettingsValues ReadSettingsValues(const std::string& strIniPath, const std::string& strDefaultDir);
 
-// Writes the eight texts in their order, then CheckMessages, each replacing its own line; stops at
-// the first write that fails and gives its reason, empty when every value is stored.
+// Writes the eight texts in their order, then CheckMessages, each replacing its own line, in one
+// rewrite of the file: every value is stored or, when the file cannot be written or cannot hold a
+// value (CPrivateProfile::CanHold), none; the reason then, empty when every value is stored.
 std::error_code WriteSettingsValues(const std::string& strIniPath, const CSettingsValues& values);

@@ -3,6 +3,7 @@
 #include "ui/services/ChooseAndEnterFolder.h"
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CDialogUnits.h"
+#include "settings/CPrivateProfile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -16,6 +17,16 @@ namespace {
 
 constexpr int kExtensionLimit = 3;
 constexpr int kFolderLimit = 300;
+
+// The labels of the fields, which also name them in the dialog's messages.
+constexpr char kLabelPathOut[] = "Путь к файлам формируемым RS-Bank";
+constexpr char kLabelExtFromRs[] = "Расширение файлов формируемых RS-Bank";
+constexpr char kLabelExtToKonva[] = "Расширение для выходных файлов";
+constexpr char kLabelCodVal[] = "Файл с кодами валют (CODVAL.NSI)";
+constexpr char kLabelBS20[] = "Файл с балансовыми счетами 2-ого порядка (BS20.NSI)";
+constexpr char kLabelSendUser[] = "Имя компьютера, которому будет послано сообщение о сформированном рейсе.";
+constexpr char kLabelZAKS[] = "Файл с закрытыми счетами (ZAKS20.NSI)";
+constexpr char kLabelBIK[] = "Файл с БИКами (BIC20.NSI)";
 
 const QStringList& DirectoryFilters() {
     static const QStringList filters{QString::fromUtf8("Файлы NSI (*.nsi)"),
@@ -96,42 +107,41 @@ void CSettingsDlg::CreateControls() {
     pBtnOK->setDefault(true);
     QPushButton* pBtnCancel = AddButton(this, "m_btnCancel", "&Отменить", units.Rect(239, 24, 50, 14));
     QLineEdit* pPathOut = AddEdit(this, "m_editPathOut", units.Rect(7, 7, 122, 12));
-    AddLabel(this, "Путь к файлам формируемым RS-Bank", units.Rect(131, 4, 104, 17), pPathOut);
+    AddLabel(this, kLabelPathOut, units.Rect(131, 4, 104, 17), pPathOut);
     QLineEdit* pExtFromRs = AddEdit(this, "m_editExtFromRs", units.Rect(7, 22, 18, 12));
-    AddLabel(this, "Расширение файлов формируемых RS-Bank", units.Rect(29, 25, 152, 8), pExtFromRs);
+    AddLabel(this, kLabelExtFromRs, units.Rect(29, 25, 152, 8), pExtFromRs);
     QLineEdit* pExtToKonva = AddEdit(this, "m_editExtToKonva", units.Rect(7, 38, 18, 12));
-    AddLabel(this, "Расширение для выходных файлов", units.Rect(29, 40, 151, 8), pExtToKonva);
+    AddLabel(this, kLabelExtToKonva, units.Rect(29, 40, 151, 8), pExtToKonva);
     QLineEdit* pCodVal = AddEdit(this, "m_editPathCodVal", units.Rect(7, 95, 237, 12));
     QLineEdit* pBS20 = AddEdit(this, "m_editPathBS20", units.Rect(7, 118, 237, 12));
-    AddLabel(this, "Файл с кодами валют (CODVAL.NSI)", units.Rect(7, 86, 125, 8), pCodVal);
-    AddLabel(this, "Файл с балансовыми счетами 2-ого порядка (BS20.NSI)", units.Rect(7, 109, 192, 8), pBS20);
+    AddLabel(this, kLabelCodVal, units.Rect(7, 86, 125, 8), pCodVal);
+    AddLabel(this, kLabelBS20, units.Rect(7, 109, 192, 8), pBS20);
     QPushButton* pBrowseCodVal = AddBrowseButton(this, "m_btnBrowseCodVal", "&Найти", units.Rect(247, 96, 38, 12),
                                                  "Найти файл валют");
     QPushButton* pBrowseBS20 = AddBrowseButton(this, "m_btnBrowseBS20", "Н&айти", units.Rect(247, 118, 38, 12),
                                                "Найти файл балансовых счетов");
     QLineEdit* pSendUser = AddEdit(this, "m_editSendUser", units.Rect(7, 54, 29, 12));
-    AddLabel(this, "Имя компьютера, которому будет послано сообщение о сформированном рейсе.",
-             units.Rect(41, 52, 215, 16), pSendUser);
+    AddLabel(this, kLabelSendUser, units.Rect(41, 52, 215, 16), pSendUser);
     m_checkMessagesList = new QCheckBox(QString::fromUtf8("Показывать ошибки &списком"), this);
     m_checkMessagesList->setObjectName(QStringLiteral("m_checkMessagesList"));
     m_checkMessagesList->setGeometry(units.Rect(7, 71, 200, 10));
     QLineEdit* pZAKS = AddEdit(this, "m_editPathZAKS", units.Rect(7, 142, 237, 12));
-    AddLabel(this, "Файл с закрытыми счетами (ZAKS20.NSI)", units.Rect(7, 133, 144, 8), pZAKS);
+    AddLabel(this, kLabelZAKS, units.Rect(7, 133, 144, 8), pZAKS);
     QPushButton* pBrowseZAKS = AddBrowseButton(this, "m_btnBrowseZAKS", "На&йти", units.Rect(247, 142, 38, 12),
                                                "Найти файл закрытых счетов");
     QLineEdit* pBIK = AddEdit(this, "m_editPathBIK", units.Rect(7, 166, 237, 12));
-    AddLabel(this, "Файл с БИКами (BIC20.NSI)", units.Rect(7, 156, 96, 8), pBIK);
+    AddLabel(this, kLabelBIK, units.Rect(7, 156, 96, 8), pBIK);
     QPushButton* pBrowseBIK = AddBrowseButton(this, "m_btnBrowseBIK", "Най&ти", units.Rect(247, 166, 38, 12),
                                               "Найти файл БИКов");
 
-    m_fields = {{{pExtToKonva, &kKeyExtToKonva, kExtensionLimit},
-                 {pExtFromRs, &kKeyExtFromRs, kExtensionLimit},
-                 {pPathOut, &kKeyPathOut, kFolderLimit},
-                 {pBS20, &kKeyBS20, 0},
-                 {pCodVal, &kKeyCodVal, 0},
-                 {pSendUser, &kKeySendUser, 0},
-                 {pBIK, &kKeyBIK, 0},
-                 {pZAKS, &kKeyZAKS, 0}}};
+    m_fields = {{{pExtToKonva, &kKeyExtToKonva, kExtensionLimit, kLabelExtToKonva},
+                 {pExtFromRs, &kKeyExtFromRs, kExtensionLimit, kLabelExtFromRs},
+                 {pPathOut, &kKeyPathOut, kFolderLimit, kLabelPathOut},
+                 {pBS20, &kKeyBS20, 0, kLabelBS20},
+                 {pCodVal, &kKeyCodVal, 0, kLabelCodVal},
+                 {pSendUser, &kKeySendUser, 0, kLabelSendUser},
+                 {pBIK, &kKeyBIK, 0, kLabelBIK},
+                 {pZAKS, &kKeyZAKS, 0, kLabelZAKS}}};
     for (const CField& field : m_fields) {
         if (field.m_nLimit != 0)
             connect(field.m_pEdit, &QLineEdit::textEdited, this,
@@ -192,15 +202,31 @@ void CSettingsDlg::Browse(const CSettingsKey& key) {
 
 bool CSettingsDlg::UpdateData() {
     for (const CField& field : m_fields) {
-        if (field.m_nLimit == 0 || field.m_pEdit->text().size() <= field.m_nLimit)
-            continue;
-        const QString strText = QStringLiteral("Please enter no more than %1 characters.").arg(field.m_nLimit);
-        m_messageBoxes.Show(this, CMessage{strText.toStdString(), "", EMessageIcon::Warning, EMessageButtons::Ok});
-        field.m_pEdit->setFocus();
-        field.m_pEdit->selectAll();
-        return false;
+        if (const std::optional<CMessage> msg = FieldFault(field)) {
+            m_messageBoxes.Show(this, *msg);
+            field.m_pEdit->setFocus();
+            field.m_pEdit->selectAll();
+            return false;
+        }
     }
     return true;
+}
+
+// A text longer than the field's limit, or one the settings file cannot hold: a line break would
+// make lines of its own there, and a NUL would end the line for every reader of the file.
+std::optional<CMessage> CSettingsDlg::FieldFault(const CField& field) {
+    const QString strText = field.m_pEdit->text();
+    if (field.m_nLimit != 0 && strText.size() > field.m_nLimit) {
+        const QString strMessage = QStringLiteral("Please enter no more than %1 characters.").arg(field.m_nLimit);
+        return CMessage{strMessage.toStdString(), "", EMessageIcon::Warning, EMessageButtons::Ok};
+    }
+    if (!CPrivateProfile::CanHold(strText.toStdString())) {
+        return CMessage{std::string("Поле «") + field.m_szName +
+                            "» содержит перевод строки или нулевой символ: файл настроек не может хранить такое "
+                            "значение. Исправьте его.",
+                        "Ошибка", EMessageIcon::Warning, EMessageButtons::Ok};
+    }
+    return std::nullopt;
 }
 
 CSettingsValues CSettingsDlg::Values() const {

@@ -185,6 +185,32 @@ TEST_F(DiskFaultTest, ReadOnlySettingsFileStopsTheSaveUntilItCanBeWritten) {
     EXPECT_EQ(CPrivateProfile((start / "Dolmant.ini").string()).GetInt("Dolmant", "Day", -1), 15);
 }
 
+// A disk that fills while the settings dialog's values are stored: the first of them would still
+// fit, the later ones not. They are stored in one rewrite, so the file keeps every old value rather
+// than the first few new ones, and the operator is told why.
+TEST_F(DiskFaultTest, SettingsThatNoLongerFitTheDiskStayAsTheyWere) {
+    const std::filesystem::path start = m_folder.Path() / "start";
+    CSmallDisk disk(start);
+    if (!disk.Error().empty()) {
+        GTEST_SKIP() << disk.Error();
+    }
+    const std::string strIni = (start / "Dolmant.ini").string();
+    const std::string strKeys = "[Dolmant]\r\nPathOut=/p/\r\n[NSI]\r\nBIK=/b\r\n";
+    // 40 bytes short of a page: PathOut, ExtFromRs and ExtToKonva fit there, SendUser would not.
+    const std::string strBefore = "; " + std::string(4096 - 40 - 4 - strKeys.size(), 'c') + "\r\n" + strKeys;
+    CTempFolder::Write(strIni, strBefore);
+    ASSERT_GT(disk.Fill("filler"), 0u);
+    CSettingsValues values;
+    values.Text(kKeyPathOut) = "/pay/";
+    values.Text(kKeyExtFromRs) = "out";
+    values.Text(kKeyExtToKonva) = "ban";
+    values.Text(kKeySendUser) = "PC2";
+
+    EXPECT_EQ(StoreSettings(strIni, values),
+              CannotWriteFileMessage(strIni, std::make_error_code(std::errc::no_space_on_device)));
+    EXPECT_EQ(CTempFolder::Read(strIni), strBefore);
+}
+
 // The lists loaded at start-up are the ones the load checks against, whatever became of their files.
 TEST_F(DiskFaultTest, DirectoryFilesRemovedAfterStartupStillCheckTheLoad) {
     WriteSettings(m_folder.Path());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,10 +66,11 @@ INSTANTIATE_TEST_SUITE_P(Days, DayCounter, testing::Values(
 TEST_F(ElectrCounter, NumberingRunsOnOverTheSavesOfADay) {
     const auto save = [&](int nToday, int nCount) {
         CElectrCounter counter(Path());
-        EXPECT_FALSE(counter.Lock());
-        const int nFirst = counter.FirstNumber(nToday, 0, 0);
-        EXPECT_FALSE(counter.Store(nFirst + nCount, nToday));
-        return nFirst;
+        CElectrCounter::CReservation numbers = counter.Reserve(static_cast<std::size_t>(nCount), nToday);
+        EXPECT_FALSE(numbers.Refusal());
+        EXPECT_EQ(numbers.Next(), numbers.First() + nCount);
+        EXPECT_FALSE(numbers.Store());
+        return numbers.First();
     };
     EXPECT_EQ(CElectrCounter(Path()).StartDay(5), 1);
     EXPECT_FALSE(FileBytes()) << "the start-up reset made the file";
@@ -81,22 +84,38 @@ TEST_F(ElectrCounter, NumberingRunsOnOverTheSavesOfADay) {
     EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=6\r\nElectrNumber=3\r\n");
 }
 
-// Set back by hand on the same day, the counter never hands out the numbers this process used.
+// Set back by hand on the same day, the counter never hands out the numbers this process used:
+// the floor is the start-up number, then the number after each save's last.
 TEST_F(ElectrCounter, FloorOfTheSameDayCounts) {
-    Given("[Dolmant]\r\nDay=5\r\nElectrNumber=3\r\n");
+    struct CCase {
+        int m_nFloorDay;  // the day the counter started with 10
+        int m_nSaveDay;
+        int m_nFirst;
+    };
+    for (const CCase& c : {CCase{5, 5, 10}, CCase{4, 5, 3}, CCase{6, 6, 1}}) {
+        Given("[Dolmant]\r\nDay=" + std::to_string(c.m_nFloorDay) + "\r\nElectrNumber=10\r\n");
+        CElectrCounter counter(Path());
+        ASSERT_EQ(counter.StartDay(c.m_nFloorDay), 10);
+        Given("[Dolmant]\r\nDay=5\r\nElectrNumber=3\r\n");
+        EXPECT_EQ(counter.Reserve(1, c.m_nSaveDay).First(), c.m_nFirst) << c.m_nFloorDay << " " << c.m_nSaveDay;
+    }
+
     CElectrCounter counter(Path());
-    ASSERT_FALSE(counter.Lock());
-    EXPECT_EQ(counter.FirstNumber(5, 10, 5), 10);
-    EXPECT_EQ(counter.FirstNumber(5, 10, 4), 3);
-    EXPECT_EQ(counter.FirstNumber(6, 10, 6), 1);
+    counter.StartDay(5);
+    ASSERT_FALSE(counter.Reserve(4, 5).Store());
+    EXPECT_EQ(counter.Next(), 7);
+    Given("[Dolmant]\r\nDay=5\r\nElectrNumber=3\r\n");
+    EXPECT_EQ(counter.Reserve(1, 5).First(), 7) << "the numbers of the last save";
 }
 
 TEST_F(ElectrCounter, UnwritableFileStillStartsAtOne) {
     std::filesystem::create_directory(Path());
     EXPECT_EQ(CElectrCounter(Path()).StartDay(5), 1);
     CElectrCounter counter(Path());
-    EXPECT_EQ(counter.Lock().m_error, std::errc::is_a_directory);
-    EXPECT_EQ(counter.LockPath(), Path());
+    const CElectrCounter::CReservation numbers = counter.Reserve(1, 5);
+    ASSERT_TRUE(numbers.Refusal());
+    EXPECT_EQ(numbers.Refusal()->m_error.m_error, std::errc::is_a_directory);
+    EXPECT_EQ(numbers.Refusal()->m_error.m_strPath, Path());
 }
 
 TEST(ElectrCounterLimit, SixDigitsAtMost) {
@@ -109,6 +128,39 @@ TEST(ElectrCounterLimit, SixDigitsAtMost) {
                            CCase{999999, 2, false}, CCase{1000000, 0, true}, CCase{2147483647, 1, false}}) {
         EXPECT_EQ(FitsTheDay(c.m_nFirst, c.m_nCount), c.m_bFits) << c.m_nFirst << " + " << c.m_nCount;
     }
+}
+
+// Whether another holder could take the lock on the settings file now.
+bool LockIsFree(const std::string& strPath) {
+    const int fd = ::open(strPath.c_str(), O_RDONLY);
+    const bool bFree = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return bFree;
+}
+
+// The lock is held from the reservation until it goes, so that what the numbers stamp is written
+// under the same hold; a refusal lets it go at once and stores nothing.
+TEST_F(ElectrCounter, ReservationHoldsTheLockUntilItGoes) {
+    Given("[Dolmant]\r\nDay=5\r\nElectrNumber=999997\r\n");
+    CElectrCounter counter(Path());
+    {
+        const CElectrCounter::CReservation numbers = counter.Reserve(3, 5);
+        ASSERT_FALSE(numbers.Refusal());
+        EXPECT_EQ(numbers.First(), 999997);
+        EXPECT_EQ(numbers.Next(), 1000000);
+        EXPECT_FALSE(LockIsFree(Path()));
+    }
+    EXPECT_TRUE(LockIsFree(Path()));
+    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=5\r\nElectrNumber=999997\r\n") << "reserved, not stored";
+
+    const CElectrCounter::CReservation numbers = counter.Reserve(4, 5);
+    ASSERT_TRUE(numbers.Refusal());
+    EXPECT_FALSE(numbers.Refusal()->m_error);
+    EXPECT_EQ(numbers.Refusal()->m_nCount, 4u);
+    EXPECT_TRUE(LockIsFree(Path()));
+    EXPECT_EQ(FileBytes(), "[Dolmant]\r\nDay=5\r\nElectrNumber=999997\r\n");
 }
 
 // A copy holding the counter keeps out a copy that reaches the same file through a symbolic or a
@@ -125,17 +177,19 @@ TEST_F(ElectrCounter, LinksToTheFileShareItsLock) {
         const pid_t pid = ::fork();
         if (pid == 0) {
             CElectrCounter counter(link.string());
-            char c = counter.Lock() ? 'f' : 'x';
+            CElectrCounter::CReservation numbers = counter.Reserve(1, 5);
+            char c = numbers.Refusal() ? 'f' : 'x';
             [[maybe_unused]] const ssize_t n = ::write(fds[1], &c, 1);
             ::usleep(300 * 1000);
-            ::_exit(counter.Store(counter.FirstNumber(5, 0, 0) + 1, 5) ? 1 : 0);
+            ::_exit(numbers.Store() ? 1 : 0);
         }
         char c = 0;
         ASSERT_EQ(::read(fds[0], &c, 1), 1);
         ASSERT_EQ(c, 'x');
         CElectrCounter counter(Path());
-        ASSERT_FALSE(counter.Lock());
-        EXPECT_EQ(counter.FirstNumber(5, 0, 0), link == symbolic ? 8 : 9) << "went on before the copy let go";
+        const CElectrCounter::CReservation numbers = counter.Reserve(1, 5);
+        ASSERT_FALSE(numbers.Refusal());
+        EXPECT_EQ(numbers.First(), link == symbolic ? 8 : 9) << "went on before the copy let go";
         int nStatus = 0;
         ::waitpid(pid, &nStatus, 0);
         EXPECT_EQ(nStatus, 0);

@@ -1,13 +1,12 @@
 #include "support/CWriteRecords.h"
 
 #include "records/CArrangedFile.h"
-#include "records/CRecordWriter.h"
 
 bool WriteRecords(const std::filesystem::path& target, const std::vector<std::string_view>& records, int& nElectrNumber) {
     CArrangedFile file(target);
     if (file.Open() || file.Write(records, nElectrNumber) || file.Commit()) {
         return false;
     }
-    nElectrNumber = NextElectrNumber(nElectrNumber, records.size());
+    nElectrNumber += static_cast<int>(records.size());
     return true;
 }

@@ -111,6 +111,8 @@ private slots:
     void tooLongStoredValueKeepsTheDialogOpen_data();
     void tooLongStoredValueKeepsTheDialogOpen();
     void tooLongStoredValueShortenedThenSaved();
+    void lineBreakOrNulRefusedWhereTyped_data();
+    void lineBreakOrNulRefusedWhereTyped();
     void browseChangesOnlyItsField_data();
     void browseChangesOnlyItsField();
     void cancelledBrowseChangesNothing();
@@ -356,6 +358,71 @@ void CSettingsDlgTest::tooLongStoredValueShortenedThenSaved() {
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
     QCOMPARE(dlg.Values().Text(kKeyExtToKonva), std::string("ban"));
     QCOMPARE(fixture.m_transcript.Events(), QStringList{});
+}
+
+// How a text reaches a field.
+enum class EEntry { Typed, Pasted, Browsed };
+
+// The settings file cannot hold a line break or a NUL: "Сохранить" names the field that has one,
+// keeps the dialog open with the focus there and writes nothing; mended, the field is saved.
+void CSettingsDlgTest::lineBreakOrNulRefusedWhereTyped_data() {
+    QTest::addColumn<QString>("strEdit");
+    QTest::addColumn<int>("nEntry");
+    QTest::addColumn<QString>("strText");
+    QTest::addColumn<QString>("strName");
+    QTest::newRow("PathOut, CR typed") << "m_editPathOut" << int(EEntry::Typed) << QStringLiteral("/pay\r/")
+                                       << QString::fromUtf8("Путь к файлам формируемым RS-Bank");
+    QTest::newRow("BIK, LF pasted") << "m_editPathBIK" << int(EEntry::Pasted) << QStringLiteral("/nsi/BIC20.NSI\n")
+                                    << QString::fromUtf8("Файл с БИКами (BIC20.NSI)");
+    QTest::newRow("CodVal, file name with LF browsed")
+        << "m_editPathCodVal" << int(EEntry::Browsed) << QStringLiteral("COD\nVAL.NSI")
+        << QString::fromUtf8("Файл с кодами валют (CODVAL.NSI)");
+    QTest::newRow("SendUser, NUL typed") << "m_editSendUser" << int(EEntry::Typed)
+                                         << QStringLiteral("PC") + QChar(0) + QStringLiteral("2")
+                                         << QString::fromUtf8("Имя компьютера, которому будет послано сообщение о "
+                                                              "сформированном рейсе.");
+}
+
+void CSettingsDlgTest::lineBreakOrNulRefusedWhereTyped() {
+    QFETCH(QString, strEdit);
+    QFETCH(int, nEntry);
+    QFETCH(QString, strText);
+    QFETCH(QString, strName);
+    CSettingsFixture fixture;
+    const QByteArray ini("[Dolmant]\r\nExtToKonva=ban\r\n[NSI]\r\nZAKS=z.nsi\r\n");
+    fixture.WriteIni(ini);
+    CSettingsDlg& dlg = fixture.Open();
+    const QByteArray editName = strEdit.toLatin1();
+    QLineEdit* pEdit = fixture.Edit(editName.constData());
+    if (EEntry(nEntry) == EEntry::Pasted) {
+        pEdit->selectAll();
+        QGuiApplication::clipboard()->setText(strText);
+        pEdit->paste();
+    } else if (EEntry(nEntry) == EEntry::Browsed) {
+        strText = fixture.Path(strText.toLatin1().constData());
+        fixture.m_fileChooser.Choose(strText);
+        fixture.Button("m_btnBrowseCodVal")->click();
+        fixture.m_transcript.Clear();
+    } else {
+        fixture.Type(editName.constData(), strText);
+    }
+    QCOMPARE(pEdit->text(), strText);
+
+    fixture.Button("m_btnOK")->click();
+
+    QVERIFY(dlg.isVisible());
+    QCOMPARE(fixture.m_transcript.Events(),
+             QStringList{QString::fromUtf8("box Ошибка | warning | ok | Поле «%1» содержит перевод строки или нулевой "
+                                           "символ: файл настроек не может хранить такое значение. Исправьте его.")
+                             .arg(strName)});
+    QCOMPARE(dlg.focusWidget(), pEdit);
+    QCOMPARE(pEdit->selectedText(), pEdit->text());
+    QCOMPARE(fixture.ReadIni(), ini);
+
+    fixture.Type(editName.constData(), QStringLiteral("mended"));
+    fixture.Button("m_btnOK")->click();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(fixture.ReadIni().contains("=mended\r\n"));
 }
 
 void CSettingsDlgTest::browseChangesOnlyItsField_data() {
