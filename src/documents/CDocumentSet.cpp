@@ -43,13 +43,7 @@ std::string_view CDocumentSet::Bytes(std::uint32_t nRecord) const {
 }
 
 void CDocumentSet::MoveRecord(int nFrom, int nTo) {
-    const auto itFrom = m_vRows.begin() + nFrom;
-    const auto itTo = m_vRows.begin() + nTo;
-    if (nTo < nFrom) {
-        std::rotate(itTo, itFrom, itFrom + 1);
-    } else {
-        std::rotate(itFrom, itFrom + 1, itTo + 1);
-    }
+    MoveEntry(m_vRows, nFrom, nTo);
 }
 
 bool CDocumentSet::MoveRow(int nFrom, int nTo, bool bLog) {

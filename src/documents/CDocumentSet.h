@@ -4,6 +4,7 @@
 #include "documents/IDocumentSetObserver.h"
 #include "documents/CLoadedRecords.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -102,6 +103,19 @@ private:
     std::vector<std::uint32_t> m_vDeleted;  // the deletion stack: record numbers
     std::vector<IDocumentSetObserver*> m_observers;
 };
+
+// The entry at nFrom ends at index nTo and the entries between shift one place towards nFrom: a
+// row move, done on any list that follows the rows. Both indices must be in the list.
+template <typename TList>
+void MoveEntry(TList& list, int nFrom, int nTo) {
+    const auto itFrom = list.begin() + nFrom;
+    const auto itTo = list.begin() + nTo;
+    if (nTo < nFrom) {
+        std::rotate(itTo, itFrom, itFrom + 1);
+    } else {
+        std::rotate(itFrom, itFrom + 1, itTo + 1);
+    }
+}
 
 // The records of the set in their order, as they stand.
 std::vector<std::string_view> RecordsInOrder(const CDocumentSet& documents);

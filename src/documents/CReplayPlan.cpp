@@ -28,7 +28,3 @@ CReplayPlan CReplayPlan::Make(std::string_view strLastActions, int nLastNumDocs,
     }
     return {std::move(*pairs), std::nullopt};
 }
-
-CMessage ReplayQuestion() {
-    return {"    Вы уверены ?", "", EMessageIcon::Warning, EMessageButtons::YesNo};
-}

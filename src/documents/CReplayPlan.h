@@ -20,6 +20,3 @@ struct CReplayPlan {
     // when it comes to be applied each give the warning.
     static CReplayPlan Make(std::string_view strLastActions, int nLastNumDocs, const CDocumentSet& set);
 };
-
-// The question asked before a replay; the caption and icon are the application's defaults.
-CMessage ReplayQuestion();

@@ -17,7 +17,11 @@ public:
     virtual bool WriteInt(std::string_view strSection, std::string_view strEntry, int nValue) = 0;
 };
 
-// The one section the program uses, and its two values.
+// The one section the program uses, and its values.
 inline constexpr std::string_view kProfileSection = "INI";
 inline constexpr std::string_view kProfileLastActions = "LastActions";  // the action log of the last save, as text
 inline constexpr std::string_view kProfileLastNumDocs = "LastNumDocs";  // the record count that save had when loaded
+// Where that arrangement came from: the name of the file it was made on, and the day of the save
+// (DD.MM.YYYY). Profiles of earlier versions have neither.
+inline constexpr std::string_view kProfileLastFileName = "LastFileName";
+inline constexpr std::string_view kProfileLastSaveDate = "LastSaveDate";

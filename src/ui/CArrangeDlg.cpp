@@ -18,12 +18,21 @@
 
 #include <chrono>
 
+namespace {
+
+std::chrono::year_month_day CalendarDay(const QDate& date) {
+    return {std::chrono::year(date.year()), std::chrono::month(static_cast<unsigned>(date.month())),
+            std::chrono::day(static_cast<unsigned>(date.day()))};
+}
+
+}  // namespace
+
 CArrangeDlg::CArrangeDlg(const CServices& services, QWidget* pParent)
     : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                            Qt::WindowCloseButtonHint),
       m_services(services),
-      m_arrangement(services.m_profile),
+      m_arrangement(services.m_profile, [this] { return CalendarDay(m_services.m_clock.Today()); }),
       m_save(m_context, [this] { return m_services.m_clock.Today().day(); }),
       m_pModel(std::make_unique<CDocumentListModel>(m_arrangement.Documents(), ObserveThrough(m_arrangement))) {
     setWindowTitle(QString::fromUtf8("Расстановка документов"));
@@ -86,10 +95,7 @@ bool CArrangeDlg::OnInitDialog() {
     QString strStartDir = QDir::currentPath();
     if (!strStartDir.endsWith(QLatin1Char('/')))
         strStartDir += QLatin1Char('/');
-    const QDate today = m_services.m_clock.Today();
-    m_context.Start(strStartDir.toStdString(),
-                    {std::chrono::year(today.year()), std::chrono::month(static_cast<unsigned>(today.month())),
-                     std::chrono::day(static_cast<unsigned>(today.day()))});
+    m_context.Start(strStartDir.toStdString(), CalendarDay(m_services.m_clock.Today()));
     m_save.StartDay();
     ShowMessages(m_context.StartupWarnings());
     ShowBicDirectoryDay();

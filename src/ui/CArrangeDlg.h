@@ -87,6 +87,9 @@ private:
 
     // Asks before the save replaces an arranged file of the same name; true to go on.
     bool MayReplaceOutput();
+    // With changes since the load, asks whether they may be thrown away; true to go on. The one
+    // question before leaving and before another file replaces the rows.
+    bool MayDropArrangement();
 
     // Enables the three state-dependent buttons from the window's state.
     void UpdateButtons();

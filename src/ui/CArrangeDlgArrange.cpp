@@ -75,7 +75,8 @@ int FollowRow(int nRow, int nRowCount, const std::vector<CActionPair>& pairs) {
 
 }  // namespace
 
-// The stored text is checked whole against the rows before anything moves; the replayed pairs are
+// The stored text is checked whole against the rows before anything moves, and the operator sees
+// what it would delete and from which file it came before saying yes; the replayed pairs are
 // logged again, so undo takes them back one by one. The button offers one replay per loaded file,
 // the menu item any number. The list hears of the replay as a whole, which drops its selection:
 // the selected and the focused row are put back where the replay took them.
@@ -85,7 +86,7 @@ void CArrangeDlg::OnArrangeLast() {
         m_services.m_messageBoxes.Show(this, *plan.m_warning);
         return;
     }
-    if (m_services.m_messageBoxes.Show(this, ReplayQuestion()) != EMessageAnswer::Yes)
+    if (m_services.m_messageBoxes.Show(this, m_arrangement.ReplayQuestion(plan)) != EMessageAnswer::Yes)
         return;
     const CDocumentSet& documents = m_arrangement.Documents();
     const int nSelected = FollowRow(m_list->SelectedRow(), documents.RowCount(), plan.m_pairs);

@@ -16,7 +16,11 @@
 #include <algorithm>
 #include <vector>
 
+// Another file replaces the rows and the undo history: one that differs from its file is dropped
+// only when the operator says so, as when leaving.
 void CArrangeDlg::OnLoadNewFile() {
+    if (!MayDropArrangement())
+        return;
     const QStringList filters{QString::fromStdString(m_context.LoadFilterDescription()),
                               QString::fromUtf8("Все файлы (*)")};
     const std::optional<QString> strPath = ChooseAndEnterFolder(
@@ -79,7 +83,7 @@ void CArrangeDlg::OnUndo() {
 // cursor shows it, and the messages wait until it is over. A failed save keeps the window open
 // with the arrangement, so that the operator can clear the fault and save again.
 void CArrangeDlg::OnOK() {
-    CConfirmDlg dlgConfirm;
+    CConfirmDlg dlgConfirm(QString::fromStdString(m_arrangement.SaveNote()));
     if (m_services.m_dialogs.Run(dlgConfirm) == QDialog::Rejected || !MayReplaceOutput())
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -103,12 +107,15 @@ bool CArrangeDlg::MayReplaceOutput() {
     return m_services.m_messageBoxes.Show(this, question) == EMessageAnswer::Yes;
 }
 
-void CArrangeDlg::reject() {
+bool CArrangeDlg::MayDropArrangement() {
     const CMessage question{"Расстановка не сохранена. Выйти без сохранения?", "", EMessageIcon::Question,
                             EMessageButtons::YesNoDefaultNo};
-    if (m_arrangement.HasUnsavedChanges() && m_services.m_messageBoxes.Show(this, question) != EMessageAnswer::Yes)
-        return;
-    QDialog::reject();
+    return !m_arrangement.HasUnsavedChanges() || m_services.m_messageBoxes.Show(this, question) == EMessageAnswer::Yes;
+}
+
+void CArrangeDlg::reject() {
+    if (MayDropArrangement())
+        QDialog::reject();
 }
 
 // Leaving after a failed save, without a save that held, ends the run as a failed output.

@@ -144,13 +144,6 @@ INSTANTIATE_TEST_SUITE_P(Table, ReplayPlan, testing::Values(
     CPlanCase{"0,1 ", 0, 0, kCountDiffers},
     CPlanCase{"4294967296,1 ", 8, 8, kCountDiffers}));
 
-TEST(ReplayPlan, AskingHasNoCaptionOfItsOwn) {
-    const CMessage question = ReplayQuestion();
-    EXPECT_EQ(question.m_strText, "    Вы уверены ?");
-    EXPECT_EQ(question.m_strCaption, "");
-    EXPECT_EQ(question.m_nButtons, EMessageButtons::YesNo);
-}
-
 TEST(EntryDate, WritesCharactersEightToFifteenOfEveryRecord) {
     CDocumentSet set;
     LoadRecords(set, {MakeRecord(1), MakeRecord(2), "0123456789\r\n", "01234\r\n"}, {2, 3});

@@ -1,5 +1,7 @@
 #include "CSessionTest.h"
 
+#include "records/CRecordLayout.h"
+
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,127 @@
 namespace {
 
 using ArrangementTest = SessionTest;
+
+using namespace std::chrono_literals;
+
+// A record with its document number, entry date and amount (kopecks, zeros put before) in place.
+std::string Document(const std::string& strNumber, const std::string& strDate, const std::string& strAmount) {
+    std::string record = Record(' ', std::string(18 - strAmount.size(), '0') + strAmount);
+    record.replace(FieldSpan(EField::DocNumber).m_nFirst - 1, strNumber.size(), strNumber);
+    record.replace(FieldSpan(EField::EntryDate).m_nFirst - 1, strDate.size(), strDate);
+    return record;
+}
+
+constexpr const char* kUnknownOrigin = "Когда и для какого файла сохранена прошлая расстановка, неизвестно.";
+
+// The rows a replay deletes are found where the moves before them took them, and named by what
+// the list shows of them; the question says which file and day the arrangement came from, or that
+// an earlier version's profile does not know.
+TEST_F(ArrangementTest, ReplayQuestionListsTheDeletionsAndCountsTheMoves) {
+    struct CCase {
+        const char* m_szActions;
+        int m_nNumDocs;
+        CReplayEffect m_effect;
+    };
+    const CCase cases[] = {
+        {"3,0,0,0,2,2 ", 4, {{1, 0}, 1}},
+        {"1,0,2,2 ", 4, {{2}, 1}},
+        {"1,0,3,2 ", 4, {{}, 2}},
+        {"3,3,2,2,1,1,0,0 ", 4, {{3, 2, 1, 0}, 0}},
+        {"3,0,0,0 ", 5, {{}, 0}},  // another count: the warning, no effect
+    };
+    m_session.Startup(StartDir(), 14, Sink());
+    ASSERT_TRUE(m_session.Load(WritePayments("0412.out", Document("001", "12042026", "000000000028105663") +
+                                                             Document("002", "12042026", "100000") +
+                                                             Document("003", "12.04.26", "5") +
+                                                             Document("004", "13042026", "0")),
+                               Sink()));
+    const CArrangement& arrangement = m_session.m_arrangement;
+    for (const CCase& c : cases) {
+        m_profile.WriteString("INI", "LastActions", c.m_szActions);
+        m_profile.WriteInt("INI", "LastNumDocs", c.m_nNumDocs);
+        EXPECT_EQ(arrangement.ReplayEffect(arrangement.LastArrangement()), c.m_effect) << c.m_szActions;
+    }
+
+    m_profile.WriteString("INI", "LastActions", "3,0,0,0,2,2 ");
+    m_profile.WriteInt("INI", "LastNumDocs", 4);
+    const std::string strWhat = "\n\nУдаляемые документы (2):\n"
+                                "№ 002 от 12.04.2026, сумма 1'000.00\n"
+                                "№ 001 от 12.04.2026, сумма 281'056.63\n"
+                                "Перемещений: 1.\n\nВы уверены ?";
+    CMessage question = arrangement.ReplayQuestion(arrangement.LastArrangement());
+    EXPECT_EQ(question, (CMessage{kUnknownOrigin + strWhat, "", EMessageIcon::Warning, EMessageButtons::YesNoDefaultNo}));
+    // A name without its day is no origin either.
+    m_profile.WriteString("INI", "LastFileName", "0411.out");
+    EXPECT_EQ(arrangement.ReplayQuestion(arrangement.LastArrangement()).m_strText, kUnknownOrigin + strWhat);
+    m_profile.WriteString("INI", "LastSaveDate", "11.04.2026");
+    EXPECT_EQ(arrangement.ReplayQuestion(arrangement.LastArrangement()).m_strText,
+              "Прошлая расстановка сохранена 11.04.2026 для файла 0411.out" + strWhat);
+
+    m_profile.WriteString("INI", "LastActions", "1,0,2,2 ");
+    EXPECT_EQ(arrangement.ReplayQuestion(arrangement.LastArrangement()).m_strText,
+              "Прошлая расстановка сохранена 11.04.2026 для файла 0411.out\n\nУдаляемые документы (1):\n"
+              "№ 003 от 12.04.26, сумма 0.05\nПеремещений: 1.\n\nВы уверены ?");
+    m_profile.WriteString("INI", "LastActions", "1,0,3,2 ");
+    EXPECT_EQ(arrangement.ReplayQuestion(arrangement.LastArrangement()).m_strText,
+              "Прошлая расстановка сохранена 11.04.2026 для файла 0411.out\n\nУдаляемых документов нет.\n"
+              "Перемещений: 2.\n\nВы уверены ?");
+}
+
+// The save keeps the loaded file's name and the day beside the arrangement, and a replay on the
+// next file names them.
+TEST_F(ArrangementTest, StoredArrangementKeepsItsFileAndDay) {
+    m_session.Startup(StartDir(), 14, Sink());
+    CArrangement saved(m_profile, [] { return 2026y / std::chrono::April / 11d; });
+    saved.Load(m_session.m_context.Load(WritePayments("0411.out", Document("001", "11042026", "1") +
+                                                                      Document("002", "11042026", "2")),
+                                        ERecordKeeping::Keep));
+    ASSERT_TRUE(saved.DeleteRow(0));
+    ASSERT_TRUE(saved.StoreAsLast());
+    EXPECT_EQ(m_profile.GetString("INI", "LastActions", "<none>"), "0,0 ");
+    EXPECT_EQ(m_profile.GetInt("INI", "LastNumDocs", -1), 2);
+    EXPECT_EQ(m_profile.GetString("INI", "LastFileName", "<none>"), "0411.out");
+    EXPECT_EQ(m_profile.GetString("INI", "LastSaveDate", "<none>"), "11.04.2026");
+
+    ASSERT_TRUE(m_session.Load(WritePayments("0412.out", Document("001", "12042026", "000000000028105663") +
+                                                             Document("002", "12042026", "3")),
+                               Sink()));
+    const CArrangement& today = m_session.m_arrangement;
+    EXPECT_EQ(today.ReplayQuestion(today.LastArrangement()).m_strText,
+              "Прошлая расстановка сохранена 11.04.2026 для файла 0411.out\n\nУдаляемые документы (1):\n"
+              "№ 001 от 12.04.2026, сумма 281'056.63\nПеремещений: 0.\n\nВы уверены ?");
+}
+
+// The save's confirmation is told how many rows are marked and how many amounts are not numbers,
+// as the list stands: both counts once either is there, nothing when neither is.
+TEST_F(ArrangementTest, SaveNoteCountsMarkedRowsAndAmountsThatAreNotNumbers) {
+    std::string strMarked = Record('m', "2");  // a balance account missing from the directory
+    strMarked.replace(FieldSpan(EField::PayerAccount).m_nFirst - 1, 20, "40702810000000000001");
+    struct CCase {
+        const char* m_szName;
+        std::string m_strFile;
+        const char* m_szNote;
+    };
+    const CCase cases[] = {
+        {"every row passes", Record('a', "1") + Record('b', "000000000000000000"), ""},
+        {"marked only", Record('a', "1") + strMarked + strMarked,
+         "Отмечено документов: 2. Суммы, которые не являются числами: 0."},
+        {"not numbers only", Record('a', "12a") + Record('b', " ") + Record('c', "3"),
+         "Отмечено документов: 0. Суммы, которые не являются числами: 2."},
+        {"a short line: marked, and no amount", Record('a', "1") + "short\r\n" + strMarked,
+         "Отмечено документов: 2. Суммы, которые не являются числами: 1."},
+    };
+    WriteIniWithDirectories();
+    m_session.Startup(StartDir(), 14, Sink());
+    for (const CCase& c : cases) {
+        ASSERT_TRUE(m_session.Load(WritePayments("0412.out", c.m_strFile), Sink())) << c.m_szName;
+        EXPECT_EQ(m_session.m_arrangement.SaveNote(), c.m_szNote) << c.m_szName;
+    }
+    // The rows as they stand: the marked ones deleted, the note goes.
+    ASSERT_TRUE(m_session.m_arrangement.DeleteRow(2));
+    ASSERT_TRUE(m_session.m_arrangement.DeleteRow(1));
+    EXPECT_EQ(m_session.m_arrangement.SaveNote(), "");
+}
 
 // The replay reads what the last save stored: the pairs when they fit the rows now loaded, else the
 // warning to show, which says that the arrangement does not fit when the count matched.

@@ -7,11 +7,16 @@
 
 namespace {
 
-// nRows records with the document numbers 101, 102, ... and nothing else, none failing a check.
+// nRows records with the document numbers 101, 102, ..., the amounts 1.00, 2.00, ... and the
+// entry date 12.04.2024, none failing a check.
 std::string NumberedFile(int nRows) {
     std::string strFile;
-    for (int i = 1; i <= nRows; ++i)
-        strFile += MakeRecord({{EField::DocNumber, std::to_string(100 + i)}});
+    for (int i = 1; i <= nRows; ++i) {
+        const std::string strAmount = std::to_string(100 * i);
+        strFile += MakeRecord({{EField::DocNumber, std::to_string(100 + i)},
+                               {EField::EntryDate, "12042024"},
+                               {EField::Amount, std::string(18 - strAmount.size(), '0') + strAmount}});
+    }
     return strFile;
 }
 
@@ -37,8 +42,13 @@ QString Box(const char* szCaption, const char* szIcon, const char* szButtons, co
 QString OutOfBounds() {
     return Box("Внимание !", "information", "ok", "Значение должно находиться в разумных пределах!");
 }
-QString ReplayQuestionBox() {
-    return Box("arrange", "warning", "yes-no", "    Вы уверены ?");
+const char* const kUnknownOrigin = "Когда и для какого файла сохранена прошлая расстановка, неизвестно.";
+
+// The replay question: where the arrangement came from, what the replay would do, and "Нет" the
+// default.
+QString ReplayQuestionBox(const char* szEffect, const char* szOrigin = kUnknownOrigin) {
+    const std::string strText = std::string(szOrigin) + "\n\n" + szEffect + "\n\nВы уверены ?";
+    return Box("arrange", "warning", "yes-no default-no", strText.c_str());
 }
 QString NothingStoredBox() {
     return Box("Предупреждение", "warning", "ok", "В последний раз никаких действий произведено не было !");
@@ -77,6 +87,7 @@ private slots:
     void otherKeysOpenNothing();
     void undoOfMoveSelectsMovedRowAgain();
     void replayMovesAndDeletes();
+    void replayQuestionNamesTheSavedFileAndItsDeletions();
     void replayThenUndoGivesLoadedOrder();
     void replayRefused_data();
     void replayRefused();
@@ -252,7 +263,9 @@ void CArrangeDlgArrangeTest::replayMovesAndDeletes() {
     window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.Button("m_btnArrangeLast")->click();
 
-    QCOMPARE(window.m_services.m_transcript.Events(), QStringList{ReplayQuestionBox()});
+    QCOMPARE(window.m_services.m_transcript.Events(),
+             QStringList{ReplayQuestionBox("Удаляемые документы (1):\n№ 108 от 12.04.2024, сумма 8.00\n"
+                                           "Перемещений: 1.")});
     // The deletion of the last row left the new last row current.
     QCOMPARE(window.Order(), QStringLiteral("1 2 4 5 6 3 *7"));
     QCOMPARE(window.Log(), QStringLiteral("5,2 7,7"));
@@ -260,6 +273,36 @@ void CArrangeDlgArrangeTest::replayMovesAndDeletes() {
     // The deleted record waits on the deletion stack: undo brings it back.
     window.Button("m_btnUndo")->click();
     QCOMPARE(window.Order().remove(QLatin1Char('*')), QStringLiteral("1 2 4 5 6 3 7 8"));
+}
+
+// Yesterday's arrangement on today's file of the same size: the question names yesterday's file
+// and day and the document the replay would delete; "Нет", the default, changes nothing.
+void CArrangeDlgArrangeTest::replayQuestionNamesTheSavedFileAndItsDeletions() {
+    CWindowFixture yesterday;
+    yesterday.m_services.m_clock.SetToday(QDate(2024, 4, 11));
+    yesterday.StartWith(QStringLiteral("0411.out"), NumberedFile(4));
+    yesterday.DeleteRow(2, EMessageAnswer::Yes);
+    yesterday.Save("Да");
+    QVERIFY(!yesterday.m_pDlg->isVisible());
+
+    CWindowFixture today;
+    const CMemoryProfileStore& saved = yesterday.m_services.m_profile;
+    for (const char* szEntry : {"LastActions", "LastFileName", "LastSaveDate"})
+        today.m_services.m_profile.WriteString("INI", szEntry, saved.GetString("INI", szEntry, "<none>"));
+    today.m_services.m_profile.WriteInt("INI", "LastNumDocs", saved.GetInt("INI", "LastNumDocs", -1));
+    today.StartWith(QStringLiteral("0412.out"), NumberedFile(4));
+    today.m_services.m_transcript.Clear();
+    const QStringList rows = today.Rows();
+    today.m_services.m_messageBoxes.Answer(EMessageAnswer::No);
+    today.Button("m_btnArrangeLast")->click();
+
+    QCOMPARE(today.m_services.m_transcript.Events(),
+             QStringList{ReplayQuestionBox("Удаляемые документы (1):\n№ 103 от 12.04.2024, сумма 3.00\n"
+                                           "Перемещений: 0.",
+                                           "Прошлая расстановка сохранена 11.04.2024 для файла 0411.out")});
+    QCOMPARE(today.Rows(), rows);
+    QCOMPARE(today.Log(), QString());
+    QCOMPARE(today.Enabled(), QStringLiteral("1 1 0"));
 }
 
 void CArrangeDlgArrangeTest::replayThenUndoGivesLoadedOrder() {
@@ -295,7 +338,7 @@ void CArrangeDlgArrangeTest::replayRefused_data() {
     QTest::newRow("10 rows, 11 stored") << 10 << "1,0 " << 11 << nNone << QStringList{CountBox()};
     QTest::newRow("count not stored") << 8 << "1,0 " << -1 << nNone << QStringList{CountBox()};
     QTest::newRow("answered no") << 8 << "1,0 " << 8 << int(EMessageAnswer::No)
-                                 << QStringList{ReplayQuestionBox()};
+                                 << QStringList{ReplayQuestionBox("Удаляемых документов нет.\nПеремещений: 1.")};
     QTest::newRow("a row that does not exist") << 8 << "1,0,8,2 " << 8 << nNone << QStringList{NotFittingBox()};
     QTest::newRow("a row gone by an earlier deletion") << 8 << "7,7,7,0 " << 8 << nNone
                                                        << QStringList{NotFittingBox()};
@@ -336,7 +379,8 @@ void CArrangeDlgArrangeTest::secondReplayFromMenu() {
 
     window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.Action("m_actArrangeLast")->trigger();
-    QCOMPARE(window.m_services.m_transcript.Events(), (QStringList{ReplayQuestionBox(), ReplayQuestionBox()}));
+    const QString strQuestion = ReplayQuestionBox("Удаляемых документов нет.\nПеремещений: 2.");
+    QCOMPARE(window.m_services.m_transcript.Events(), (QStringList{strQuestion, strQuestion}));
     // This time the selected record is moved, and arrives unselected.
     QCOMPARE(window.Order(), QStringLiteral("2 6 3 4 5 1"));
     QCOMPARE(window.m_pDlg->GetCurrentRow(), -1);

@@ -87,6 +87,10 @@ private slots:
     void saveAnsweredNoKeepsWindow();
     void saveWritesFileCountersAndProfile();
     void saveWithoutRecordsWritesNothing();
+    void saveConfirmationNamesWhatGoesOut_data();
+    void saveConfirmationNamesWhatGoesOut();
+    void loadingAnotherFileAsksFirst_data();
+    void loadingAnotherFileAsksFirst();
     void leavingWritesNothing_data();
     void leavingWritesNothing();
     void outputFailureKeepsTheWindowForAnotherSave();
@@ -487,6 +491,113 @@ void CArrangeDlgTest::saveWithoutRecordsWritesNothing() {
     QCOMPARE(window.m_workspace.Read(QStringLiteral("Dolmant.ini")), strIni);
     QCOMPARE(window.m_services.m_profile.GetString("INI", "LastActions", "<none>"), "3,1 ");
     QCOMPARE(window.m_services.m_profile.GetInt("INI", "LastNumDocs", -1), -1);
+}
+
+// Marked rows or amounts that are not numbers add a line to the confirmation and make "Нет" its
+// default, so that Enter does not send them; without them the confirmation is the plain one, and
+// Enter saves.
+void CArrangeDlgTest::saveConfirmationNamesWhatGoesOut_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("strNote");  // null: the confirmation has no note
+    QTest::addColumn<QString>("strDefault");
+
+    const std::string strClean =
+        MakeRecord({{EField::DocNumber, "101"}, {EField::Amount, "000000000000012345"}}) +
+        MakeRecord({{EField::DocNumber, "102"}, {EField::Amount, "000000000000000000"}});
+    const std::string strNotANumber =
+        MakeRecord({{EField::DocNumber, "101"}, {EField::Amount, "00000000000001234x"}});
+    QTest::newRow("every row passes, every amount a number")
+        << QByteArray::fromStdString(strClean) << QString() << QString::fromUtf8("Да");
+    // Lines 2 and 3 are marked; they and line 3's blank amount are not numbers.
+    QTest::newRow("marked rows") << QByteArray::fromStdString(FixtureFile())
+                                 << QString::fromUtf8("Отмечено документов: 2. Суммы, которые не являются числами: 2.")
+                                 << QString::fromUtf8("Нет");
+    QTest::newRow("an amount that is not a number")
+        << QByteArray::fromStdString(strClean + strNotANumber)
+        << QString::fromUtf8("Отмечено документов: 0. Суммы, которые не являются числами: 1.")
+        << QString::fromUtf8("Нет");
+}
+
+void CArrangeDlgTest::saveConfirmationNamesWhatGoesOut() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, strNote);
+    QFETCH(QString, strDefault);
+    CWindowFixture window;
+    window.StartWith(QStringLiteral("0412.out"), file.toStdString());
+    QStringList texts;
+    QString strSeenDefault;
+    window.m_services.m_dialogs.Then([&](QDialog& dlg) {
+        for (const QLabel* pLabel : dlg.findChildren<QLabel*>())
+            texts << pLabel->text();
+        for (const QPushButton* pButton : dlg.findChildren<QPushButton*>()) {
+            if (pButton->isDefault())
+                strSeenDefault = pButton->text().remove(QLatin1Char('&'));
+        }
+        QTest::keyClick(&dlg, Qt::Key_Return);
+    });
+    window.Button("m_btnOK")->click();
+
+    QStringList expected{QString::fromUtf8("Вы уверены что документы сформированы для   отправки в МЦИ ?")};
+    if (!strNote.isNull())
+        expected << strNote;
+    QCOMPARE(texts, expected);
+    QCOMPARE(strSeenDefault, strDefault);
+    // Enter answered with the default: "Нет" keeps the window and writes nothing.
+    const bool bSaved = strNote.isNull();
+    QCOMPARE(window.m_pDlg->isVisible(), !bSaved);
+    QCOMPARE(window.m_workspace.Exists(QStringLiteral("pay/0412.ban")), bSaved);
+}
+
+// "Загрузить новый файл" over changes asks the leaving question first; staying keeps the rows and
+// the undo history, going on loads the file chosen. Without changes it goes straight to the file
+// dialog.
+void CArrangeDlgTest::loadingAnotherFileAsksFirst_data() {
+    QTest::addColumn<bool>("bChanged");
+    QTest::addColumn<bool>("bMenu");
+    QTest::addColumn<int>("nAnswer");
+    QTest::addColumn<bool>("bLoads");
+    QTest::newRow("unchanged") << false << false << int(EMessageAnswer::Cancel) << true;
+    QTest::newRow("deleted, button, Нет") << true << false << int(EMessageAnswer::No) << false;
+    QTest::newRow("deleted, menu, Нет") << true << true << int(EMessageAnswer::No) << false;
+    QTest::newRow("deleted, closed the question") << true << false << int(EMessageAnswer::Cancel) << false;
+    QTest::newRow("deleted, Да") << true << false << int(EMessageAnswer::Yes) << true;
+}
+
+void CArrangeDlgTest::loadingAnotherFileAsksFirst() {
+    QFETCH(bool, bChanged);
+    QFETCH(bool, bMenu);
+    QFETCH(int, nAnswer);
+    QFETCH(bool, bLoads);
+    CWindowFixture window;
+    StartWithFixture(window);
+    if (bChanged)
+        window.DeleteRow(2, EMessageAnswer::Yes);
+    const QStringList rows = window.Rows();
+    window.m_workspace.Write(QStringLiteral("pay/0413.out"), MakeRecord({{EField::DocNumber, "201"}}));
+    window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0413.out");
+    window.m_services.m_transcript.Clear();
+    window.m_services.m_messageBoxes.Answer(static_cast<EMessageAnswer>(nAnswer));
+    if (bMenu)
+        window.Action("m_actLoadNewFile")->trigger();
+    else
+        window.Button("m_btnLoadNewFile")->click();
+
+    const QStringList events = window.m_services.m_transcript.Events();
+    const QString strQuestion =
+        QString::fromUtf8("box arrange | question | yes-no default-no | Расстановка не сохранена. Выйти без сохранения?");
+    QCOMPARE(events.contains(strQuestion), bChanged);
+    QCOMPARE(events.filter(QStringLiteral("choose ")).size(), bLoads ? 1 : 0);
+    QVERIFY(window.m_pDlg->isVisible());
+    if (bLoads) {
+        QCOMPARE(window.Rows(), QStringList{"1 201 1 ok selected"});
+        QCOMPARE(window.Log(), QString());
+        return;
+    }
+    QCOMPARE(window.Rows(), rows);
+    QCOMPARE(window.Log(), QStringLiteral("2,2"));
+    QCOMPARE(window.Enabled(), QStringLiteral("1 1 1"));
+    window.Button("m_btnUndo")->click();
+    QCOMPARE(window.Rows().size(), 4);
 }
 
 // Every way out: without changes it leaves at once; with changes it asks first, and "Нет" keeps the

@@ -20,6 +20,7 @@ class CConfirmDlgTest : public QObject {
     Q_OBJECT
 private slots:
     void textsAndButtons();
+    void noteUnderTheQuestion();
     void answers_data();
     void answers();
 };
@@ -40,19 +41,43 @@ void CConfirmDlgTest::textsAndButtons() {
     QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
 }
 
+// A note stands between the question and the buttons, whole, and makes "Нет" the default.
+void CConfirmDlgTest::noteUnderTheQuestion() {
+    const QString strNote = QString::fromUtf8("Отмечено документов: 3. Суммы, которые не являются числами: 1.");
+    CConfirmDlg dlg(strNote);
+    dlg.show();
+    const QList<QLabel*> labels = dlg.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 2);
+    const QLabel* pNote = dlg.findChild<QLabel*>(QStringLiteral("m_labelNote"));
+    QVERIFY(pNote != nullptr);
+    QCOMPARE(pNote->text(), strNote);
+    QVERIFY(pNote->geometry().top() >= labels.constFirst()->geometry().bottom());
+    QVERIFY(pNote->heightForWidth(pNote->width()) <= pNote->height());
+    QVERIFY(ButtonOf(dlg, "&Нет")->isDefault());
+    QVERIFY(!ButtonOf(dlg, "&Да")->isDefault());
+    QVERIFY(ButtonOf(dlg, "&Да")->geometry().top() > pNote->geometry().bottom());
+    QVERIFY(dlg.rect().contains(ButtonOf(dlg, "&Нет")->geometry()));
+    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
+}
+
 void CConfirmDlgTest::answers_data() {
     QTest::addColumn<QString>("strHow");
+    QTest::addColumn<QString>("strNote");
     QTest::addColumn<int>("nResult");
-    QTest::newRow("Да") << "yes" << int(QDialog::Accepted);
-    QTest::newRow("Enter") << "enter" << int(QDialog::Accepted);
-    QTest::newRow("Нет") << "no" << int(QDialog::Rejected);
-    QTest::newRow("Esc") << "esc" << int(QDialog::Rejected);
+    const QString strNote = QString::fromUtf8("Отмечено документов: 1. Суммы, которые не являются числами: 0.");
+    QTest::newRow("Да") << "yes" << QString() << int(QDialog::Accepted);
+    QTest::newRow("Enter") << "enter" << QString() << int(QDialog::Accepted);
+    QTest::newRow("Нет") << "no" << QString() << int(QDialog::Rejected);
+    QTest::newRow("Esc") << "esc" << QString() << int(QDialog::Rejected);
+    QTest::newRow("with a note, Да") << "yes" << strNote << int(QDialog::Accepted);
+    QTest::newRow("with a note, Enter") << "enter" << strNote << int(QDialog::Rejected);
 }
 
 void CConfirmDlgTest::answers() {
     QFETCH(QString, strHow);
+    QFETCH(QString, strNote);
     QFETCH(int, nResult);
-    CConfirmDlg dlg;
+    CConfirmDlg dlg(strNote);
     dlg.setResult(-1);
     dlg.show();
     if (strHow == "yes")
