@@ -247,6 +247,7 @@ void CArrangeDlgAidsTest::summaryFollowsTheList() {
                              MakeRecord({{EField::Amount, "999999999999999999"}}) +
                                  MakeRecord({{EField::Amount, "000000000000000001"}}));
     window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0413.out");
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);  // the replay is given up
     window.Button("m_btnLoadNewFile")->click();
     QTRY_COMPARE(SummaryText(window), QString::fromUtf8("Документов: 2, отмечено: 0, сумма: 10'000'000'000'000'000.00"));
     window.m_services.m_fileChooser.Cancel();

@@ -293,6 +293,8 @@ void CArrangeDlgTest::cancelledLoadKeepsRowsAndDisablesButtons() {
     window.DeleteRow(1, EMessageAnswer::Yes);
     QCOMPARE(window.Enabled(), QStringLiteral("1 1 1"));
 
+    // The changes may go; then the file dialog is cancelled.
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.m_services.m_fileChooser.Cancel();
     window.Action("m_actLoadNewFile")->trigger();
     QCOMPARE(window.Enabled(), QStringLiteral("0 0 1"));
@@ -335,8 +337,9 @@ void CArrangeDlgTest::enableRulesAfterLoad() {
     window.ClickRow(0);
     QCOMPARE(window.Enabled(), QStringLiteral("0 1 0"));
 
-    // Loading again empties the log and selects the first row.
+    // Loading again, the deletion given up, empties the log and selects the first row.
     window.DeleteRow(2, EMessageAnswer::Yes);
+    window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.m_services.m_fileChooser.Choose(window.m_workspace.PayDir() + "0412.out");
     window.Button("m_btnLoadNewFile")->click();
     QCOMPARE(window.Enabled(), QStringLiteral("1 1 0"));
