@@ -61,14 +61,18 @@ CBenchWindow& Window() {
     return *pWindow;
 }
 
-// The load command: the file dialog answered with the workspace's payment file.
+// The load command: the changes of a run before given up, the file dialog answered with the
+// workspace's payment file.
 bool LoadFile(CBenchWindow& window) {
     window.m_services.m_transcript.Clear();
+    const bool bChanged = window.m_pDlg->Arrangement().HasUnsavedChanges();
+    if (bChanged)
+        window.m_services.m_messageBoxes.Answer(EMessageAnswer::Yes);
     window.m_services.m_fileChooser.Choose(PaymentFile());
     window.m_pDlg->OnLoadNewFile();
     QCoreApplication::processEvents();
-    // The file dialog only: no record failed a check.
-    return window.Events().size() == 1 && window.Documents().RowCount() == kRecords;
+    // The leaving question when there were changes, and the file dialog: no record failed a check.
+    return window.Events().size() == (bChanged ? 2 : 1) && window.Documents().RowCount() == kRecords;
 }
 
 CBenchWindow& LoadedWindow() {
