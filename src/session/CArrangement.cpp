@@ -104,10 +104,14 @@ std::string CArrangement::LastOrigin() const {
     return "Прошлая расстановка сохранена " + strDate + " для файла " + strName;
 }
 
+// A blank amount is left out, as the list shows it blank.
 std::string CArrangement::DocumentLine(int nRow) const {
-    return "№ " + Shown(m_documents.RowText(nRow, EDocumentColumn::DocNumber)) + " от " +
-           EntryDateText(m_documents.Record(nRow)) + ", сумма " +
-           Shown(m_documents.RowText(nRow, EDocumentColumn::Amount));
+    const std::string strLine = "№ " + Shown(m_documents.RowText(nRow, EDocumentColumn::DocNumber)) + " от " +
+                                EntryDateText(m_documents.Record(nRow));
+    if (TrimmedField(m_documents.Record(nRow), EField::Amount).empty()) {
+        return strLine;
+    }
+    return strLine + ", сумма " + Shown(m_documents.RowText(nRow, EDocumentColumn::Amount));
 }
 
 // Every value is written even when one fails, so that the profile holds as much as it can.

@@ -76,6 +76,20 @@ TEST_F(ArrangementTest, ReplayQuestionListsTheDeletionsAndCountsTheMoves) {
               "Перемещений: 2.\n\nВы уверены ?");
 }
 
+// A deleted document without an amount is named without one, as the list shows it blank.
+TEST_F(ArrangementTest, ReplayQuestionLeavesOutABlankAmount) {
+    std::string blank = Document("005", "12042026", "1");
+    blank.replace(FieldSpan(EField::Amount).m_nFirst - 1, FieldSpan(EField::Amount).m_nLength, FieldSpan(EField::Amount).m_nLength, ' ');
+    m_session.Startup(StartDir(), 14, Sink());
+    ASSERT_TRUE(m_session.Load(WritePayments("0412.out", blank + Document("006", "12042026", "7")), Sink()));
+    m_profile.WriteString("INI", "LastActions", "0,0,0,0 ");
+    m_profile.WriteInt("INI", "LastNumDocs", 2);
+    const CArrangement& arrangement = m_session.m_arrangement;
+    EXPECT_EQ(arrangement.ReplayQuestion(arrangement.LastArrangement()).m_strText,
+              std::string(kUnknownOrigin) + "\n\nУдаляемые документы (2):\n№ 005 от 12.04.2026\n"
+              "№ 006 от 12.04.2026, сумма 0.07\nПеремещений: 0.\n\nВы уверены ?");
+}
+
 // The save keeps the loaded file's name and the day beside the arrangement, and a replay on the
 // next file names them.
 TEST_F(ArrangementTest, StoredArrangementKeepsItsFileAndDay) {
