@@ -6,6 +6,7 @@
 #include "ui/CCheckReportDlg.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"
+#include "ui/CLockWaitDlg.h"
 #include "ui/CNumberDlg.h"
 #include "ui/CRowDragMover.h"
 #include "ui/CWindowPlacement.h"
@@ -90,7 +91,8 @@ bool CArrangeDlg::OnInitDialog() {
     m_context.Start(strStartDir.toStdString(),
                     {std::chrono::year(today.year()), std::chrono::month(static_cast<unsigned>(today.month())),
                      std::chrono::day(static_cast<unsigned>(today.day()))});
-    m_save.StartDay();
+    CLockWaitDlg lockWait(this);
+    m_save.StartDay(&lockWait);
     ShowMessages(m_context.StartupWarnings());
     ShowBicDirectoryDay();
     UpdateButtons();
