@@ -18,10 +18,14 @@ namespace {
 using namespace std::chrono_literals;
 
 // Hears every wait; gives it up at once, or with m_release lets the holder go and asks until the
-// lock is granted (giving up only when it has not been within a bound).
+// lock is granted (giving up only when it has not been within a bound). A wait that is never asked
+// about ends when the watchdog lets the holder go.
 class CScriptedLockWait : public ILockWait {
 public:
     bool Wait(const CLockHolder& holder, const std::function<bool()>& tryTake) override {
+        if (m_pWatchdog != nullptr) {
+            m_pWatchdog->Stop();
+        }
         m_vHolders.push_back(holder);
         if (!m_release) {
             return false;
@@ -36,6 +40,7 @@ public:
         return false;
     }
 
+    CLockWatchdog* m_pWatchdog = nullptr;
     std::function<void()> m_release;
     std::vector<CLockHolder> m_vHolders;
 };
@@ -72,6 +77,8 @@ TEST_F(SaveLockWait, SaveGivenUpWritesNothingAndKeepsTheArrangementForTheNextSav
     const std::optional<std::string> strIniBefore = CTempFolder::Read(Ini());
     CLockHolderChild holder(Ini());
     ASSERT_TRUE(holder.Held());
+    CLockWatchdog watchdog(holder, 15s);
+    m_wait.m_pWatchdog = &watchdog;
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::CounterFailed);
@@ -84,6 +91,7 @@ TEST_F(SaveLockWait, SaveGivenUpWritesNothingAndKeepsTheArrangementForTheNextSav
         {CannotWriteFileMessage(Ini(), std::make_error_code(std::errc::operation_canceled)), 0}};
     EXPECT_EQ(m_seen, expected);
 
+    watchdog.Stop();
     holder.Release();
     m_seen.clear();
     EXPECT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::Saved);
@@ -98,6 +106,8 @@ TEST_F(SaveLockWait, LockLetGoWhileWaitingLetsTheSaveFinish) {
     StartAndLoad(14);
     CLockHolderChild holder(Ini());
     ASSERT_TRUE(holder.Held());
+    CLockWatchdog watchdog(holder, 15s);
+    m_wait.m_pWatchdog = &watchdog;
     m_wait.m_release = [&] { holder.Release(); };
 
     EXPECT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::Saved);
@@ -114,11 +124,14 @@ TEST_F(SaveLockWait, StartupResetGivenUpStoresNothingAndTheSaveResetsTheDay) {
     const std::optional<std::string> strIniBefore = CTempFolder::Read(Ini());
     CLockHolderChild holder(Ini());
     ASSERT_TRUE(holder.Held());
+    CLockWatchdog watchdog(holder, 15s);
+    m_wait.m_pWatchdog = &watchdog;
     m_session.m_pLockWait = &m_wait;
     m_session.Startup(StartDir(), 15, Sink());
     ExpectAskedOnceAbout(holder);
     EXPECT_EQ(CTempFolder::Read(Ini()), strIniBefore);
 
+    watchdog.Stop();
     holder.Release();
     ASSERT_TRUE(m_session.OpenFile(WritePayments("0412.out", Record('a', "1") + Record('b', "2")), Sink()));
     EXPECT_EQ(m_session.Save(Sink()), CSaveCommand::EResult::Saved);

@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 // Another process that holds an exclusive flock on a file, opened for reading only, until Release
 // or the end of the object: what any local user who may read the file can do, and what a copy of
@@ -64,4 +68,38 @@ private:
     int m_fdRelease = -1;
     bool m_bHeld = false;
     bool m_bReaped = false;
+};
+
+// Lets the holder go once the bound has passed unless stopped first, so that a wait that is never
+// shown or asked about still ends, and its test fails instead of hanging.
+class CLockWatchdog {
+public:
+    CLockWatchdog(CLockHolderChild& holder, std::chrono::milliseconds bound)
+        : m_thread([this, &holder, bound] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_stopped.wait_for(lock, bound, [this] { return m_bStop; })) {
+                  holder.Release();
+              }
+          }) {}
+    ~CLockWatchdog() { Stop(); }
+    CLockWatchdog(const CLockWatchdog&) = delete;
+    CLockWatchdog& operator=(const CLockWatchdog&) = delete;
+
+    // Returns once the watchdog can no longer let the holder go.
+    void Stop() {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_bStop = true;
+        }
+        m_stopped.notify_all();
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_stopped;
+    bool m_bStop = false;
+    std::thread m_thread;
 };
