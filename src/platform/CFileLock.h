@@ -2,6 +2,7 @@
 
 #include "platform/CFile.h"
 #include "platform/CSystemError.h"
+#include "platform/ILockWait.h"
 
 #include <optional>
 #include <string>
@@ -13,13 +14,18 @@
 // and writing, and all writes go through File() in place: a rename over it would hand the next
 // copy another file and so another lock. The descriptor is not inherited by programs started
 // later. Two holders in one process exclude each other as two processes do.
+//
+// Without a wait policy Take waits for as long as the holder keeps the lock. With one it asks
+// quietly for ILockWait::kPatience, then tells the policy who holds the lock (from /proc/locks and
+// the holder's process) and leaves to it whether to go on waiting.
 class CFileLock {
 public:
     // How Take treats a path that names no file.
     enum class EMissing { Fail, Create };
 
     // Waits for the lock on strPath; with EMissing::Create a missing file is created empty first.
-    CSystemError Take(const std::string& strPath, EMissing missing);
+    // A wait that pWait gives up fails with ECANCELED, the lock not held.
+    CSystemError Take(const std::string& strPath, EMissing missing, ILockWait* pWait = nullptr);
     // Removes the file while the lock is held, so that a file this holder created and could not
     // fill leaves nothing behind; a copy waiting for it then opens the path afresh.
     void RemoveFile();

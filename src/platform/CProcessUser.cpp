@@ -4,14 +4,26 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
-std::string LoginName() {
+namespace {
+
+std::optional<std::string> FindUser(uid_t nUid) {
     std::vector<char> buffer(16384);
     passwd entry{};
     passwd* pFound = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &pFound) == 0 && pFound) {
+    if (::getpwuid_r(nUid, &entry, buffer.data(), buffer.size(), &pFound) == 0 && pFound) {
         return pFound->pw_name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string LoginName() {
+    if (std::optional<std::string> strName = FindUser(::getuid())) {
+        return *strName;
     }
     for (const char* szName : {"LOGNAME", "USER"}) {
         if (const char* szValue = std::getenv(szName); szValue && *szValue) {
@@ -19,4 +31,8 @@ std::string LoginName() {
         }
     }
     return std::to_string(::getuid());
+}
+
+std::string UserName(unsigned nUid) {
+    return FindUser(static_cast<uid_t>(nUid)).value_or(std::to_string(nUid));
 }

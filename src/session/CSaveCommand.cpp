@@ -34,9 +34,9 @@ CSaveCommand::CSaveCommand(const CCheckContext& context, std::function<int()> to
                            std::function<void(EStep)> onStep)
     : m_context(context), m_today(std::move(today)), m_onStep(std::move(onStep)) {}
 
-void CSaveCommand::StartDay() {
+void CSaveCommand::StartDay(ILockWait* pWait) {
     m_counter = CElectrCounter(m_context.SettingsPath());
-    m_counter.StartDay(m_today());
+    m_counter.StartDay(m_today(), pWait);
 }
 
 CSaveCommand::CArrangedName CSaveCommand::ArrangedName(const CArrangement& arrangement) const {
@@ -48,7 +48,7 @@ CSaveCommand::CArrangedName CSaveCommand::ArrangedName(const CArrangement& arran
     return name;
 }
 
-CSaveCommand::COutcome CSaveCommand::Save(CArrangement& arrangement) {
+CSaveCommand::COutcome CSaveCommand::Save(CArrangement& arrangement, ILockWait* pWait) {
     COutcome outcome{EResult::NothingToSave, {}};
     if (arrangement.Documents().RowCount() == 0) {
         return outcome;
@@ -57,7 +57,7 @@ CSaveCommand::COutcome CSaveCommand::Save(CArrangement& arrangement) {
     outcome.m_nResult = name.m_error ? Failed(EResult::OutputFailed,
                                               CannotWriteOutputMessage(name.m_strName, name.m_strPath, name.m_error),
                                               outcome.m_vMessages)
-                                     : SaveUnderLock(arrangement, name, outcome.m_vMessages);
+                                     : SaveUnderLock(arrangement, name, pWait, outcome.m_vMessages);
     // Only the replay of this arrangement is lost when the profile cannot keep it.
     if (outcome.m_nResult == EResult::Saved && !arrangement.StoreAsLast()) {
         outcome.m_vMessages.push_back({"Файл сохранён, но расстановка не записана в профиль пользователя: повторить её "
@@ -70,9 +70,9 @@ CSaveCommand::COutcome CSaveCommand::Save(CArrangement& arrangement) {
 // Every use of the counter is here: the numbers reserved under the lock held to the end of the
 // save, and stored once the file is written.
 CSaveCommand::EResult CSaveCommand::SaveUnderLock(const CArrangement& arrangement, const CArrangedName& name,
-                                                  std::vector<CMessage>& messages) {
+                                                  ILockWait* pWait, std::vector<CMessage>& messages) {
     const std::vector<std::string_view> records = RecordsInOrder(arrangement.Documents());
-    CElectrCounter::CReservation numbers = m_counter.Reserve(records.size(), m_today());
+    CElectrCounter::CReservation numbers = m_counter.Reserve(records.size(), m_today(), pWait);
     if (const std::optional<CElectrCounter::CRefusal>& refusal = numbers.Refusal()) {
         return Failed(EResult::CounterFailed, CounterFailedMessage(refusal->m_error, refusal->m_nCount), messages);
     }

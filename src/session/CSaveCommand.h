@@ -48,15 +48,19 @@ public:
                  std::function<void(EStep)> onStep = {});
 
     // The start-up reset of the day's counter, after the context has started; the number it gives
-    // is the floor of this process's saves.
-    void StartDay();
+    // is the floor of this process's saves. pWait decides whether to go on waiting for a settings
+    // file that another program holds locked (none: wait as long as it takes); a reset given up
+    // stores nothing and is tried again by the next start or save.
+    void StartDay(ILockWait* pWait = nullptr);
     // Reserves and writes nothing.
     CArrangedName ArrangedName(const CArrangement& arrangement) const;
-    // The messages are given once the lock is let go.
-    COutcome Save(CArrangement& arrangement);
+    // The messages are given once the lock is let go. A wait for the lock that pWait gives up
+    // fails the save with nothing written, as a settings file that cannot be written does.
+    COutcome Save(CArrangement& arrangement, ILockWait* pWait = nullptr);
 
 private:
-    EResult SaveUnderLock(const CArrangement& arrangement, const CArrangedName& name, std::vector<CMessage>& messages);
+    EResult SaveUnderLock(const CArrangement& arrangement, const CArrangedName& name, ILockWait* pWait,
+                          std::vector<CMessage>& messages);
     EResult NameAndJournal(CArrangedFile& file, const CArrangedName& name, const std::string& strLine,
                            std::vector<CMessage>& messages);
     std::string JournalLine(const CArrangedFile& file, const CArrangement& arrangement, std::size_t nCount,

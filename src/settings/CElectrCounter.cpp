@@ -23,9 +23,9 @@ int CElectrCounter::Stored(const CSettingsIntKey& key) const {
     return strValue ? CProfileText::ParseInt(*strValue) : key.m_nDefault;
 }
 
-int CElectrCounter::StartDay(int nTodayDay) {
+int CElectrCounter::StartDay(int nTodayDay, ILockWait* pWait) {
     m_nFloorDay = nTodayDay;
-    if (m_lock.Take(m_strPath, CFileLock::EMissing::Fail)) {
+    if (m_lock.Take(m_strPath, CFileLock::EMissing::Fail, pWait)) {
         const CPrivateProfile ini(m_strPath);
         m_nFloor = ReadSetting(ini, kKeyDay) == nTodayDay ? ReadSetting(ini, kKeyElectrNumber) : 1;
         return m_nFloor;
@@ -39,9 +39,9 @@ int CElectrCounter::StartDay(int nTodayDay) {
     return m_nFloor;
 }
 
-CElectrCounter::CReservation CElectrCounter::Reserve(std::size_t nCount, int nTodayDay) {
+CElectrCounter::CReservation CElectrCounter::Reserve(std::size_t nCount, int nTodayDay, ILockWait* pWait) {
     CReservation reservation(*this, nTodayDay);
-    if (CSystemError error = Lock()) {
+    if (CSystemError error = Lock(pWait)) {
         reservation.m_refusal = CRefusal{std::move(error), nCount};
         m_lock.Release();
         return reservation;
@@ -57,8 +57,8 @@ CElectrCounter::CReservation CElectrCounter::Reserve(std::size_t nCount, int nTo
 }
 
 // Waits for the lock for a save, creating a missing settings file; how it failed otherwise.
-CSystemError CElectrCounter::Lock() {
-    if (CSystemError error = m_lock.Take(m_strPath, CFileLock::EMissing::Create)) {
+CSystemError CElectrCounter::Lock(ILockWait* pWait) {
+    if (CSystemError error = m_lock.Take(m_strPath, CFileLock::EMissing::Create, pWait)) {
         return error;
     }
     const CSystemResult<std::string> strBytes = m_lock.File().ReadAll();

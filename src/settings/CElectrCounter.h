@@ -30,8 +30,9 @@ public:
     // The start-up reset: the number the next save would begin with today, which becomes the
     // floor for nTodayDay. When Day differs from nTodayDay, Day and ElectrNumber = 1 are stored in
     // one write under one hold of the lock. A missing file is not created (the first save makes
-    // it); a file that cannot be locked or written is read as it stands and the reset is not stored.
-    int StartDay(int nTodayDay);
+    // it); a file that cannot be locked or written, or whose lock pWait gives up (see CFileLock), is
+    // read as it stands and the reset is not stored.
+    int StartDay(int nTodayDay, ILockWait* pWait = nullptr);
 
     // The floor: the number after the last one reserved, and its day of the month (0 before the
     // start-up reset, a day no save has).
@@ -79,12 +80,13 @@ public:
     // Waits for the lock on the settings file, creating a missing one, reads the counter afresh and
     // reserves nCount numbers for nTodayDay: from 1 when the stored Day is another day, otherwise
     // from the stored ElectrNumber, or from the floor when it is higher and of the same day. Refused
-    // when the lock cannot be had or the last number would pass kLastNumber; the lock is then let go.
-    CReservation Reserve(std::size_t nCount, int nTodayDay);
+    // when the lock cannot be had (pWait gave it up: ECANCELED) or the last number would pass
+    // kLastNumber; the lock is then let go.
+    CReservation Reserve(std::size_t nCount, int nTodayDay, ILockWait* pWait = nullptr);
 
 private:
     int Stored(const CSettingsIntKey& key) const;
-    CSystemError Lock();
+    CSystemError Lock(ILockWait* pWait);
     int FirstNumber(int nTodayDay) const;
     CSystemError Write(int nNext, int nTodayDay);
 

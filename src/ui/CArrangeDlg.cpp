@@ -6,6 +6,7 @@
 #include "ui/CCheckReportDlg.h"
 #include "ui/CDocumentListModel.h"
 #include "ui/CDocumentListView.h"
+#include "ui/CLockWaitDlg.h"
 #include "ui/CNumberDlg.h"
 #include "ui/CRowDragMover.h"
 #include "ui/CWindowPlacement.h"
@@ -96,7 +97,8 @@ bool CArrangeDlg::OnInitDialog() {
     if (!strStartDir.endsWith(QLatin1Char('/')))
         strStartDir += QLatin1Char('/');
     m_context.Start(strStartDir.toStdString(), CalendarDay(m_services.m_clock.Today()));
-    m_save.StartDay();
+    CLockWaitDlg lockWait(this);
+    m_save.StartDay(&lockWait);
     ShowMessages(m_context.StartupWarnings());
     ShowBicDirectoryDay();
     UpdateButtons();

@@ -7,6 +7,7 @@
 #include "ui/services/IMessageBoxService.h"
 #include "ui/CConfirmDlg.h"
 #include "ui/CDocumentListView.h"
+#include "ui/CLockWaitDlg.h"
 #include "ui/CWindowPlacement.h"
 
 #include <QFileInfo>
@@ -80,14 +81,16 @@ void CArrangeDlg::OnUndo() {
 }
 
 // The save may wait for another copy of the program that is saving from the same folder: the busy
-// cursor shows it, and the messages wait until it is over. A failed save keeps the window open
+// cursor shows it, and the messages wait until it is over. A lock held longer is waited for in
+// plain sight, and the operator may give the save up there. A failed save keeps the window open
 // with the arrangement, so that the operator can clear the fault and save again.
 void CArrangeDlg::OnOK() {
     CConfirmDlg dlgConfirm(QString::fromStdString(m_arrangement.SaveNote()));
     if (m_services.m_dialogs.Run(dlgConfirm) == QDialog::Rejected || !MayReplaceOutput())
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const CSaveCommand::COutcome outcome = m_save.Save(m_arrangement);
+    CLockWaitDlg lockWait(this);
+    const CSaveCommand::COutcome outcome = m_save.Save(m_arrangement, &lockWait);
     QGuiApplication::restoreOverrideCursor();
     ShowMessages(outcome.m_vMessages);
     m_bSaveFailed = outcome.m_nResult == CSaveCommand::EResult::OutputFailed ||

@@ -14,7 +14,7 @@ CSessionDriver::CSessionDriver(IProfileStore& profile, std::function<void(CSaveC
 void CSessionDriver::Startup(const std::string& strStartDir, int nToday, const Sink& sink) {
     m_nToday = nToday;
     m_context.Start(strStartDir, LocalDay(std::time(nullptr)));
-    m_save.StartDay();
+    m_save.StartDay(m_pLockWait);
     for (const CMessage& msg : m_context.StartupWarnings()) {
         sink(msg, 0);
     }
@@ -47,7 +47,7 @@ bool CSessionDriver::Load(CRecordLoad& load, const Sink& sink) {
 }
 
 CSaveCommand::EResult CSessionDriver::Save(const Sink& sink) {
-    const CSaveCommand::COutcome outcome = m_save.Save(m_arrangement);
+    const CSaveCommand::COutcome outcome = m_save.Save(m_arrangement, m_pLockWait);
     for (const CMessage& msg : outcome.m_vMessages) {
         sink(msg, 0);
     }

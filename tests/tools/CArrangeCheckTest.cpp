@@ -2,6 +2,7 @@
 #include "records/CRecordLayout.h"
 #include "session/CDirectoryAge.h"
 #include "support/CFileDay.h"
+#include "support/CLockHolderChild.h"
 #include "support/CRunProgram.h"
 #include "support/CTreasuryPairs.h"
 
@@ -25,10 +26,10 @@ namespace fs = std::filesystem;
 
 using CRun = CProgramRun;
 
-// Runs the checker with strArgs in dir; standard error joins standard output inside the group, so
-// the helper's own capture of standard error stays empty.
-CRun RunChecker(const fs::path& dir, const std::string& strArgs) {
-    return RunProgram(dir, "{ '" ARRANGE_CHECK_PATH "' " + strArgs + " 2>&1; }");
+// Runs the checker with strArgs in dir, after strPrefix (a command that runs it); standard error
+// joins standard output inside the group, so the helper's own capture of standard error stays empty.
+CRun RunChecker(const fs::path& dir, const std::string& strArgs, const std::string& strPrefix = "") {
+    return RunProgram(dir, "{ " + strPrefix + "'" ARRANGE_CHECK_PATH "' " + strArgs + " 2>&1; }");
 }
 
 const fs::path kWorkspace = fs::path(ARRANGE_TEST_DATA_DIR) / "workspace";
@@ -254,6 +255,17 @@ TEST_F(ArrangeCheckStartup, WritesNothing) {
     std::ifstream in(m_dir / "Dolmant.ini", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Dolmant]\r\nDay=40\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
+}
+
+// The checker never takes the lock on Dolmant.ini: a program that holds it does not hold the check up.
+TEST_F(ArrangeCheck, RunsWhileAnotherProgramHoldsTheSettingsLock) {
+    CLockHolderChild holder((m_dir / "Dolmant.ini").string());
+    ASSERT_TRUE(holder.Held());
+    const CRun held = RunChecker(m_dir, "0412.out", "timeout 20 ");
+    holder.Release();
+    const CRun free = RunChecker(m_dir, "0412.out");
+    EXPECT_EQ(held.m_nStatus, 1) << "124: it waited for the lock";
+    EXPECT_EQ(held.m_strOut, free.m_strOut);
 }
 
 TEST_F(ArrangeCheckStartup, CleanFileExitsWithZero) {
