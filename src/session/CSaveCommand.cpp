@@ -72,12 +72,16 @@ CSaveCommand::COutcome CSaveCommand::Save(CArrangement& arrangement) {
 CSaveCommand::EResult CSaveCommand::SaveUnderLock(const CArrangement& arrangement, const CArrangedName& name,
                                                   std::vector<CMessage>& messages) {
     const std::vector<std::string_view> records = RecordsInOrder(arrangement.Documents());
-    CElectrCounter::CReservation numbers = m_counter.Reserve(records.size(), m_today());
+    const int nToday = m_today();
+    CElectrCounter::CReservation numbers =
+        m_counter.Reserve(records.size(), nToday, [this, nToday] { return JournalFloor(nToday); });
+    if (numbers.Recreated()) {
+        messages.push_back(SettingsRecreatedMessage(m_context.SettingsPath()));
+    }
     if (const std::optional<CElectrCounter::CRefusal>& refusal = numbers.Refusal()) {
         return Failed(EResult::CounterFailed, CounterFailedMessage(refusal->m_error, refusal->m_nCount), messages);
     }
     PassStep(EStep::Locked);
-    ReconcileJournal(JournalPath());
     CArrangedFile file(name.m_strPath);
     CSystemError error = file.Open();
     if (error || (error = file.Write(records, numbers.First()))) {
@@ -126,6 +130,17 @@ void CSaveCommand::AddToJournal(const std::string& strLine, std::vector<CMessage
     }
 }
 
+// Under the lock: what a killed save left goes into the journal first; then one past the last
+// number of today's lines is the counter's floor, which holds when the settings file was removed,
+// emptied, torn or written back from an older copy. The lines are dated by the system's clock and
+// the day is the window's: when the two name different days (a clock set by a test), the journal
+// sets no floor.
+int CSaveCommand::JournalFloor(int nToday) const {
+    ReconcileJournal(JournalPath());
+    const std::int64_t nNow = SecondsNow();
+    return LocalTimeAt(nNow).m_nDay == nToday ? LastNumberOfDay(JournalPath(), nNow) + 1 : 1;
+}
+
 std::string CSaveCommand::JournalPath() const {
     return m_context.StartDir() + kJournalFileName;
 }
@@ -140,6 +155,12 @@ CMessage CannotWriteOutputMessage(const std::string& strName, const std::string&
     CMessage msg = CannotOpenMessage(strName);
     msg.m_strText += "\n" + strPath + ": " + error.message();
     return msg;
+}
+
+CMessage SettingsRecreatedMessage(const std::string& strPath) {
+    return {"Файл " + strPath + " не найден: он создан заново с прежними настройками. Электронные номера "
+                                "продолжены без повторов.",
+            "Предупреждение", EMessageIcon::Warning, EMessageButtons::Ok};
 }
 
 CMessage NumbersExhaustedMessage(std::size_t nCount) {

@@ -16,13 +16,15 @@ class CCheckContext;
 
 // The save of an arrangement, once the operator has confirmed it. Under the lock on the settings
 // file itself (CElectrCounter) it finishes what a killed save left in the journal, decides the day
-// and reserves numbers on the counter read afresh, refuses a save whose numbers would pass the six digits, writes the
-// arranged file beside the loaded one without a name yet, stores the number after the last one
-// used with the day (flushed), writes the journal line as pending, only then gives the file its
-// name and adds the line to the journal; then the arrangement is stored as the last one. A name
-// the folder cannot hold is refused before the lock is taken. Numbers once stored are never used
-// again: a failure after that leaves a gap. On failure the arrangement stays as it was and nothing
-// more is stored; a failed journal line or profile write is a warning after a save that holds.
+// and reserves numbers on the counter read afresh, never below today's last journalled number,
+// refuses a save whose numbers would pass the six digits, writes the arranged file beside the
+// loaded one without a name yet, stores the number after the last one used with the day
+// (flushed), writes the journal line as pending, only then gives the file its name and adds the
+// line to the journal; then the arrangement is stored as the last one. A name the folder cannot
+// hold is refused before the lock is taken. Numbers once stored are never used again: a failure
+// after that leaves a gap. On failure the arrangement stays as it was and nothing more is stored;
+// a failed journal line or profile write is a warning after a save that holds, and a settings
+// file that had gone is made again with a warning.
 class CSaveCommand {
 public:
     enum class EResult { Saved, NothingToSave, OutputFailed, CounterFailed };
@@ -62,6 +64,7 @@ private:
     std::string JournalLine(const CArrangedFile& file, const CArrangement& arrangement, std::size_t nCount,
                             const CElectrCounter::CReservation& numbers) const;
     void AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const;
+    int JournalFloor(int nToday) const;
     std::string JournalPath() const;
     void PassStep(EStep step) const;
 
@@ -73,5 +76,7 @@ private:
 
 // The save's "Не могу открыть файл": the name, then a line with the full path and the system's reason.
 CMessage CannotWriteOutputMessage(const std::string& strName, const std::string& strPath, const std::error_code& error);
+// The settings file strPath had gone and the save made it again with the settings last seen.
+CMessage SettingsRecreatedMessage(const std::string& strPath);
 // The save of nCount documents would stamp a number above CElectrCounter::kLastNumber.
 CMessage NumbersExhaustedMessage(std::size_t nCount);
