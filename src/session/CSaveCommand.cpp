@@ -30,13 +30,13 @@ CMessage CounterFailedMessage(const CSystemError& error, std::size_t nCount) {
 
 }  // namespace
 
-CSaveCommand::CSaveCommand(const CCheckContext& context, std::function<int()> today,
+CSaveCommand::CSaveCommand(const CCheckContext& context, std::function<std::int64_t()> now,
                            std::function<void(EStep)> onStep)
-    : m_context(context), m_today(std::move(today)), m_onStep(std::move(onStep)) {}
+    : m_context(context), m_now(std::move(now)), m_onStep(std::move(onStep)) {}
 
 void CSaveCommand::StartDay() {
     m_counter = CElectrCounter(m_context.SettingsPath());
-    m_counter.StartDay(m_today());
+    m_counter.StartDay(LocalTimeAt(m_now()).m_nDay);
 }
 
 CSaveCommand::CArrangedName CSaveCommand::ArrangedName(const CArrangement& arrangement) const {
@@ -72,9 +72,9 @@ CSaveCommand::COutcome CSaveCommand::Save(CArrangement& arrangement) {
 CSaveCommand::EResult CSaveCommand::SaveUnderLock(const CArrangement& arrangement, const CArrangedName& name,
                                                   std::vector<CMessage>& messages) {
     const std::vector<std::string_view> records = RecordsInOrder(arrangement.Documents());
-    const int nToday = m_today();
-    CElectrCounter::CReservation numbers =
-        m_counter.Reserve(records.size(), nToday, [this, nToday] { return JournalFloor(nToday); });
+    const std::int64_t nNow = m_now();
+    CElectrCounter::CReservation numbers = m_counter.Reserve(records.size(), LocalTimeAt(nNow).m_nDay,
+                                                             [this, nNow] { return JournalFloor(nNow); });
     if (numbers.Recreated()) {
         messages.push_back(SettingsRecreatedMessage(m_context.SettingsPath()));
     }
@@ -93,7 +93,7 @@ CSaveCommand::EResult CSaveCommand::SaveUnderLock(const CArrangement& arrangemen
         return Failed(EResult::CounterFailed, CounterFailedMessage(stored, records.size()), messages);
     }
     PassStep(EStep::NumbersReserved);
-    return NameAndJournal(file, name, JournalLine(file, arrangement, records.size(), numbers), messages);
+    return NameAndJournal(file, name, JournalLine(nNow, file, arrangement, records.size(), numbers), messages);
 }
 
 // Without a pending line (a folder that takes no file) the line is only added after the name.
@@ -115,9 +115,9 @@ CSaveCommand::EResult CSaveCommand::NameAndJournal(CArrangedFile& file, const CA
     return EResult::Saved;
 }
 
-std::string CSaveCommand::JournalLine(const CArrangedFile& file, const CArrangement& arrangement, std::size_t nCount,
-                                      const CElectrCounter::CReservation& numbers) const {
-    return FormatJournalLine({SecondsNow(), LoginName(), arrangement.Loaded().m_strPath, file.Target().string(),
+std::string CSaveCommand::JournalLine(std::int64_t nNow, const CArrangedFile& file, const CArrangement& arrangement,
+                                      std::size_t nCount, const CElectrCounter::CReservation& numbers) const {
+    return FormatJournalLine({nNow, LoginName(), arrangement.Loaded().m_strPath, file.Target().string(),
                               nCount, numbers.First(), numbers.Next() - 1,
                               AmountTotal(arrangement.Documents()).Text(), file.Sha256()});
 }
@@ -131,14 +131,11 @@ void CSaveCommand::AddToJournal(const std::string& strLine, std::vector<CMessage
 }
 
 // Under the lock: what a killed save left goes into the journal first; then one past the last
-// number of today's lines is the counter's floor, which holds when the settings file was removed,
-// emptied, torn or written back from an older copy. The lines are dated by the system's clock and
-// the day is the window's: when the two name different days (a clock set by a test), the journal
-// sets no floor.
-int CSaveCommand::JournalFloor(int nToday) const {
+// number of the lines of nNow's day is the counter's floor, which holds when the settings file was
+// removed, emptied, torn or written back from an older copy.
+int CSaveCommand::JournalFloor(std::int64_t nNow) const {
     ReconcileJournal(JournalPath());
-    const std::int64_t nNow = SecondsNow();
-    return LocalTimeAt(nNow).m_nDay == nToday ? LastNumberOfDay(JournalPath(), nNow) + 1 : 1;
+    return LastNumberOfDay(JournalPath(), nNow) + 1;
 }
 
 std::string CSaveCommand::JournalPath() const {

@@ -4,6 +4,7 @@
 #include "settings/CElectrCounter.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,10 +44,11 @@ public:
         std::error_code m_error;
     };
 
-    // Saves with the settings file, the journal and the output extension of context; today gives
-    // the day of the month (1-31) whenever the save asks. onStep hears of every step just done, so
+    // Saves with the settings file, the journal and the output extension of context; now gives the
+    // time (seconds since 1970-01-01 00:00 UTC) whenever the save asks: its local day of the month
+    // is the counter's day, and the journal's lines are dated with it, so that the two agree. onStep hears of every step just done, so
     // that a test may stop or kill the process there; the program passes none.
-    CSaveCommand(const CCheckContext& context, std::function<int()> today,
+    CSaveCommand(const CCheckContext& context, std::function<std::int64_t()> now,
                  std::function<void(EStep)> onStep = {});
 
     // The start-up reset of the day's counter, after the context has started; the number it gives
@@ -61,15 +63,15 @@ private:
     EResult SaveUnderLock(const CArrangement& arrangement, const CArrangedName& name, std::vector<CMessage>& messages);
     EResult NameAndJournal(CArrangedFile& file, const CArrangedName& name, const std::string& strLine,
                            std::vector<CMessage>& messages);
-    std::string JournalLine(const CArrangedFile& file, const CArrangement& arrangement, std::size_t nCount,
-                            const CElectrCounter::CReservation& numbers) const;
+    std::string JournalLine(std::int64_t nNow, const CArrangedFile& file, const CArrangement& arrangement,
+                            std::size_t nCount, const CElectrCounter::CReservation& numbers) const;
     void AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const;
-    int JournalFloor(int nToday) const;
+    int JournalFloor(std::int64_t nNow) const;
     std::string JournalPath() const;
     void PassStep(EStep step) const;
 
     const CCheckContext& m_context;
-    std::function<int()> m_today;
+    std::function<std::int64_t()> m_now;
     std::function<void(EStep)> m_onStep;
     CElectrCounter m_counter{""};  // on the settings file once the day is started
 };

@@ -42,9 +42,11 @@ void RemoveStaleTemporaries(const std::string& strPath) {
                   [&strFile](const std::string& strName) { return IsStaleTemporary(strName, strFile); });
 }
 
-// Puts strOld back after a failed rewrite, as far as the disk lets it.
+// Puts strOld back after a failed rewrite, as far as the disk lets it: the file may still hold the
+// old bytes with blanks after them, which the cut alone takes away.
 void Restore(CFile& file, const std::string& strOld) {
-    if (!file.WriteAt(strOld, 0) && !file.Truncate(strOld.size())) {
+    const CSystemError written = file.WriteAt(strOld, 0);
+    if (!file.Truncate(strOld.size()) && !written) {
         file.Sync();
     }
 }

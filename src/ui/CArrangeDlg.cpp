@@ -11,6 +11,7 @@
 #include "ui/CWindowPlacement.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -24,7 +25,8 @@ CArrangeDlg::CArrangeDlg(const CServices& services, QWidget* pParent)
                            Qt::WindowCloseButtonHint),
       m_services(services),
       m_arrangement(services.m_profile),
-      m_save(m_context, [this] { return m_services.m_clock.Today().day(); }),
+      m_save(m_context,
+             [this] { return QDateTime(m_services.m_clock.Today(), QTime::currentTime()).toSecsSinceEpoch(); }),
       m_pModel(std::make_unique<CDocumentListModel>(m_arrangement.Documents(), ObserveThrough(m_arrangement))) {
     setWindowTitle(QString::fromUtf8("Расстановка документов"));
     setWindowIcon(CAppIcon::Icon());

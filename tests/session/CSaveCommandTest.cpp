@@ -78,6 +78,7 @@ TEST_F(SaveCommandTest, SaveReadsTheCounterAfresh) {
     for (const CCase& c : {CCase{"Day=14\r\nElectrNumber=100\r\n", 14, 100}, CCase{"Day=14\r\nElectrNumber=5\r\n", 14, 44},
                            CCase{"Day=15\r\nElectrNumber=3\r\n", 15, 3}, CCase{"Day=15\r\nElectrNumber=3\r\n", 16, 1}}) {
         SCOPED_TRACE(c.m_szStoredMeanwhile);
+        std::filesystem::remove(m_folder.File("arrange-journal.log"));  // the journal's floor is tried elsewhere
         WriteIniWithDirectories();
         CMemoryProfileStore profile;
         CSessionDriver session(profile);

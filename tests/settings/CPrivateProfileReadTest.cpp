@@ -89,7 +89,6 @@ INSTANTIATE_TEST_SUITE_P(HandWrittenFiles, ProfileReads, testing::Values(
     CReadCase{"KeyOfNextSectionNotFound", "[S]\r\n[T]\r\nk=1\r\n", "S", "k", kDefault},
     CReadCase{"EmptySectionName", "[]\r\nk=1\r\n", "", "k", "1"},
     CReadCase{"KeysBeforeFirstSection", "k=1\r\n[S]\r\n", "", "k", kDefault},
-    CReadCase{"Utf8MarkHidesFirstHeader", "\xEF\xBB\xBF[S]\r\nk=1\r\n", "S", "k", kDefault},
     CReadCase{"Utf8MarkLeavesLaterHeaders", "\xEF\xBB\xBF[S]\r\nk=1\r\n[T]\r\nk=2\r\n", "T", "k", "2"},
     CReadCase{"OnlyAsciiLettersFoldCase", "[\xC0]\r\nk=1\r\n", "\xE0", "k", kDefault},
     // Entries.

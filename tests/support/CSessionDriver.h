@@ -34,6 +34,6 @@ public:
 
     CCheckContext m_context;
     CArrangement m_arrangement;
-    int m_nToday = 0;  // the day the save command's clock shows
+    int m_nToday = 0;  // the day the save command's clock shows: of January of this year, at noon
     CSaveCommand m_save;
 };
