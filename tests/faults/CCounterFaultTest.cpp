@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -368,6 +369,10 @@ struct CSettingsFate {
     void (*m_change)(const std::string& strIni, const std::string& strCopy, int nToday);
     bool m_bRecreated;
 };
+
+void PrintTo(const CSettingsFate& fate, std::ostream* os) {
+    *os << fate.m_szName;
+}
 
 class SettingsFateTest : public CounterFaultTest, public testing::WithParamInterface<CSettingsFate> {};
 
