@@ -5,6 +5,7 @@
 #include "platform/CLocalTime.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -143,11 +144,12 @@ private:
 // The last number of a journal line (its seventh field); none when it is not a number.
 std::optional<int> LastNumberOf(std::string_view strLine) {
     const std::string_view strField = Field(strLine, 6);
-    if (strField.empty() || strField.size() > 9 ||
-        strField.find_first_not_of("0123456789") != std::string_view::npos) {
+    int nNumber = 0;
+    const auto [pEnd, error] = std::from_chars(strField.data(), strField.data() + strField.size(), nNumber);
+    if (error != std::errc() || pEnd != strField.data() + strField.size() || strField.empty() || nNumber < 0) {
         return std::nullopt;
     }
-    return std::stoi(std::string(strField));
+    return nNumber;
 }
 
 }  // namespace
