@@ -54,21 +54,6 @@ CSystemError AppendOrCutBack(CFile& file, std::size_t nOldSize, std::string_view
 
 }  // namespace
 
-CSystemError RewriteInPlace(CFile& file, std::size_t nOldSize, std::string_view bytes) {
-    if (bytes.size() > nOldSize) {
-        if (CSystemError error = AppendOrCutBack(file, nOldSize, bytes.substr(nOldSize))) {
-            return error;
-        }
-    }
-    if (CSystemError error = file.WriteAt(bytes.substr(0, std::min(bytes.size(), nOldSize)), 0)) {
-        return error;
-    }
-    if (CSystemError error = file.Truncate(bytes.size())) {
-        return error;
-    }
-    return file.Sync();
-}
-
 CSystemError AppendDurably(const std::string& strPath, std::string_view bytes) {
     CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Create);
     if (!file) {
@@ -130,6 +115,14 @@ CSystemResult<std::uint64_t> FileSize(const std::string& strPath) {
         return CSystemError::Last("stat", strPath);
     }
     return static_cast<std::uint64_t>(info.st_size);
+}
+
+CSystemResult<std::uint64_t> LinkCount(const std::string& strPath) {
+    struct stat info {};
+    if (::stat(strPath.c_str(), &info) != 0) {
+        return CSystemError::Last("stat", strPath);
+    }
+    return static_cast<std::uint64_t>(info.st_nlink);
 }
 
 bool PathExists(const std::string& strPath) {

@@ -25,12 +25,6 @@ CSystemResult<std::string> ReadFileTail(const std::string& strPath, std::size_t 
 // change of the file on disk never shows through.
 CSystemError ReadRegularFile(const std::string& strPath, CByteBlock& block);
 
-// Rewrites the open file of nOldSize bytes with bytes in place and flushes it. The part past the
-// old end goes first: when the disk cannot hold it, the file is cut back and keeps its old content.
-// Each step is one write, so a kill between two leaves at most a fragment of the new end after
-// the old content, or of the old end after the new.
-CSystemError RewriteInPlace(CFile& file, std::size_t nOldSize, std::string_view bytes);
-
 // Adds bytes at the end of the regular file at strPath, made when missing, and flushes it. A
 // write that fails part way is cut back, so the file keeps exactly its old content.
 CSystemError AppendDurably(const std::string& strPath, std::string_view bytes);
@@ -50,6 +44,9 @@ void RemoveFilesIn(const std::string& strFolder, const std::function<bool(const 
 
 // The size of the file strPath leads to.
 CSystemResult<std::uint64_t> FileSize(const std::string& strPath);
+
+// How many names (hard links) the file strPath leads to has.
+CSystemResult<std::uint64_t> LinkCount(const std::string& strPath);
 
 // Whether anything stands under the name strPath, a link to nothing included.
 bool PathExists(const std::string& strPath);

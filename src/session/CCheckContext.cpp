@@ -50,6 +50,7 @@ void CCheckContext::Start(const std::string& strStartDir, std::chrono::year_mont
     m_strStartDir = strStartDir;
     m_settings = CPrivateProfile(strStartDir + kSettingsFileName);
     m_values = ReadStartupSettings(m_settings);
+    WarnHardLinkedSettings();
     WarnEmptyPaths();
     LoadDirectories();
     WarnOldBicDirectory(today);
@@ -72,6 +73,18 @@ void CCheckContext::TurnCheckOff(EDirectory directory) {
         m_bNoCurrencyCheck = true;
     } else if (directory == EDirectory::BalanceAccounts) {
         m_bNoBalanceCheck = true;
+    }
+}
+
+// An editor saves a new file under the name, so a hard link shared by two folders splits at the
+// first edit and each folder then counts its numbers alone; a symbolic link follows the name.
+void CCheckContext::WarnHardLinkedSettings() {
+    const CSystemResult<std::uint64_t> nLinks = LinkCount(m_settings.Path());
+    if (nLinks && *nLinks > 1) {
+        m_vWarnings.push_back({"Файл " + m_settings.Path() +
+                                   " связан жесткой ссылкой с другим файлом: редактор, сохраняя его, разорвет связь, и "
+                                   "нумерация в папках разойдется. Используйте символическую ссылку.",
+                               "Предупреждение", EMessageIcon::Warning, EMessageButtons::Ok});
     }
 }
 

@@ -20,7 +20,7 @@
 class CCheckContext {
 public:
     // Start-up in strStartDir (ending with a separator) on the local day today: reads its settings
-    // file, warns of every directory without a path, then loads the directories, warning of each
+    // file, warns when it has another hard link, warns of every directory without a path, then loads the directories, warning of each
     // that cannot be loaded, and last warns when the BIC directory is more than 7 days older than
     // today. A directory without a path or that did not load turns its check off. Run once, before
     // anything else.
@@ -59,6 +59,7 @@ public:
     void LearnPathOut(const std::string& strFolder);
 
 private:
+    void WarnHardLinkedSettings();
     void WarnEmptyPaths();
     void LoadDirectories();
     void WarnOldBicDirectory(std::chrono::year_month_day today);

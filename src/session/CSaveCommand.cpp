@@ -30,13 +30,13 @@ CMessage CounterFailedMessage(const CSystemError& error, std::size_t nCount) {
 
 }  // namespace
 
-CSaveCommand::CSaveCommand(const CCheckContext& context, std::function<int()> today,
+CSaveCommand::CSaveCommand(const CCheckContext& context, std::function<std::int64_t()> now,
                            std::function<void(EStep)> onStep)
-    : m_context(context), m_today(std::move(today)), m_onStep(std::move(onStep)) {}
+    : m_context(context), m_now(std::move(now)), m_onStep(std::move(onStep)) {}
 
 void CSaveCommand::StartDay(ILockWait* pWait) {
     m_counter = CElectrCounter(m_context.SettingsPath());
-    m_counter.StartDay(m_today(), pWait);
+    m_counter.StartDay(LocalTimeAt(m_now()).m_nDay, pWait);
 }
 
 CSaveCommand::CArrangedName CSaveCommand::ArrangedName(const CArrangement& arrangement) const {
@@ -72,12 +72,16 @@ CSaveCommand::COutcome CSaveCommand::Save(CArrangement& arrangement, ILockWait* 
 CSaveCommand::EResult CSaveCommand::SaveUnderLock(const CArrangement& arrangement, const CArrangedName& name,
                                                   ILockWait* pWait, std::vector<CMessage>& messages) {
     const std::vector<std::string_view> records = RecordsInOrder(arrangement.Documents());
-    CElectrCounter::CReservation numbers = m_counter.Reserve(records.size(), m_today(), pWait);
+    const std::int64_t nNow = m_now();
+    CElectrCounter::CReservation numbers = m_counter.Reserve(records.size(), LocalTimeAt(nNow).m_nDay,
+                                                             [this, nNow] { return JournalFloor(nNow); }, pWait);
+    if (numbers.Recreated()) {
+        messages.push_back(SettingsRecreatedMessage(m_context.SettingsPath()));
+    }
     if (const std::optional<CElectrCounter::CRefusal>& refusal = numbers.Refusal()) {
         return Failed(EResult::CounterFailed, CounterFailedMessage(refusal->m_error, refusal->m_nCount), messages);
     }
     PassStep(EStep::Locked);
-    ReconcileJournal(JournalPath());
     CArrangedFile file(name.m_strPath);
     CSystemError error = file.Open();
     if (error || (error = file.Write(records, numbers.First()))) {
@@ -89,7 +93,7 @@ CSaveCommand::EResult CSaveCommand::SaveUnderLock(const CArrangement& arrangemen
         return Failed(EResult::CounterFailed, CounterFailedMessage(stored, records.size()), messages);
     }
     PassStep(EStep::NumbersReserved);
-    return NameAndJournal(file, name, JournalLine(file, arrangement, records.size(), numbers), messages);
+    return NameAndJournal(file, name, JournalLine(nNow, file, arrangement, records.size(), numbers), messages);
 }
 
 // Without a pending line (a folder that takes no file) the line is only added after the name.
@@ -111,9 +115,9 @@ CSaveCommand::EResult CSaveCommand::NameAndJournal(CArrangedFile& file, const CA
     return EResult::Saved;
 }
 
-std::string CSaveCommand::JournalLine(const CArrangedFile& file, const CArrangement& arrangement, std::size_t nCount,
-                                      const CElectrCounter::CReservation& numbers) const {
-    return FormatJournalLine({SecondsNow(), LoginName(), arrangement.Loaded().m_strPath, file.Target().string(),
+std::string CSaveCommand::JournalLine(std::int64_t nNow, const CArrangedFile& file, const CArrangement& arrangement,
+                                      std::size_t nCount, const CElectrCounter::CReservation& numbers) const {
+    return FormatJournalLine({nNow, LoginName(), arrangement.Loaded().m_strPath, file.Target().string(),
                               nCount, numbers.First(), numbers.Next() - 1,
                               AmountTotal(arrangement.Documents()).Text(), file.Sha256()});
 }
@@ -124,6 +128,14 @@ void CSaveCommand::AddToJournal(const std::string& strLine, std::vector<CMessage
         messages.push_back({"Файл сохранён, но не записан в журнал сохранений " + strJournal + "\n" + error.m_error.message(),
                             "", EMessageIcon::Warning, EMessageButtons::Ok});
     }
+}
+
+// Under the lock: what a killed save left goes into the journal first; then one past the last
+// number of the lines of nNow's day is the counter's floor, which holds when the settings file was
+// removed, emptied, torn or written back from an older copy.
+int CSaveCommand::JournalFloor(std::int64_t nNow) const {
+    ReconcileJournal(JournalPath());
+    return LastNumberOfDay(JournalPath(), nNow) + 1;
 }
 
 std::string CSaveCommand::JournalPath() const {
@@ -140,6 +152,12 @@ CMessage CannotWriteOutputMessage(const std::string& strName, const std::string&
     CMessage msg = CannotOpenMessage(strName);
     msg.m_strText += "\n" + strPath + ": " + error.message();
     return msg;
+}
+
+CMessage SettingsRecreatedMessage(const std::string& strPath) {
+    return {"Файл " + strPath + " не найден: он создан заново с прежними настройками. Электронные номера "
+                                "продолжены без повторов.",
+            "Предупреждение", EMessageIcon::Warning, EMessageButtons::Ok};
 }
 
 CMessage NumbersExhaustedMessage(std::size_t nCount) {

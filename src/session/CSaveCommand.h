@@ -4,6 +4,7 @@
 #include "settings/CElectrCounter.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,13 +17,15 @@ class CCheckContext;
 
 // The save of an arrangement, once the operator has confirmed it. Under the lock on the settings
 // file itself (CElectrCounter) it finishes what a killed save left in the journal, decides the day
-// and reserves numbers on the counter read afresh, refuses a save whose numbers would pass the six digits, writes the
-// arranged file beside the loaded one without a name yet, stores the number after the last one
-// used with the day (flushed), writes the journal line as pending, only then gives the file its
-// name and adds the line to the journal; then the arrangement is stored as the last one. A name
-// the folder cannot hold is refused before the lock is taken. Numbers once stored are never used
-// again: a failure after that leaves a gap. On failure the arrangement stays as it was and nothing
-// more is stored; a failed journal line or profile write is a warning after a save that holds.
+// and reserves numbers on the counter read afresh, never below today's last journalled number,
+// refuses a save whose numbers would pass the six digits, writes the arranged file beside the
+// loaded one without a name yet, stores the number after the last one used with the day
+// (flushed), writes the journal line as pending, only then gives the file its name and adds the
+// line to the journal; then the arrangement is stored as the last one. A name the folder cannot
+// hold is refused before the lock is taken. Numbers once stored are never used again: a failure
+// after that leaves a gap. On failure the arrangement stays as it was and nothing more is stored;
+// a failed journal line or profile write is a warning after a save that holds, and a settings
+// file that had gone is made again with a warning.
 class CSaveCommand {
 public:
     enum class EResult { Saved, NothingToSave, OutputFailed, CounterFailed };
@@ -41,10 +44,11 @@ public:
         std::error_code m_error;
     };
 
-    // Saves with the settings file, the journal and the output extension of context; today gives
-    // the day of the month (1-31) whenever the save asks. onStep hears of every step just done, so
+    // Saves with the settings file, the journal and the output extension of context; now gives the
+    // time (seconds since 1970-01-01 00:00 UTC) whenever the save asks: its local day of the month
+    // is the counter's day, and the journal's lines are dated with it, so that the two agree. onStep hears of every step just done, so
     // that a test may stop or kill the process there; the program passes none.
-    CSaveCommand(const CCheckContext& context, std::function<int()> today,
+    CSaveCommand(const CCheckContext& context, std::function<std::int64_t()> now,
                  std::function<void(EStep)> onStep = {});
 
     // The start-up reset of the day's counter, after the context has started; the number it gives
@@ -63,19 +67,22 @@ private:
                           std::vector<CMessage>& messages);
     EResult NameAndJournal(CArrangedFile& file, const CArrangedName& name, const std::string& strLine,
                            std::vector<CMessage>& messages);
-    std::string JournalLine(const CArrangedFile& file, const CArrangement& arrangement, std::size_t nCount,
-                            const CElectrCounter::CReservation& numbers) const;
+    std::string JournalLine(std::int64_t nNow, const CArrangedFile& file, const CArrangement& arrangement,
+                            std::size_t nCount, const CElectrCounter::CReservation& numbers) const;
     void AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const;
+    int JournalFloor(std::int64_t nNow) const;
     std::string JournalPath() const;
     void PassStep(EStep step) const;
 
     const CCheckContext& m_context;
-    std::function<int()> m_today;
+    std::function<std::int64_t()> m_now;
     std::function<void(EStep)> m_onStep;
     CElectrCounter m_counter{""};  // on the settings file once the day is started
 };
 
 // The save's "Не могу открыть файл": the name, then a line with the full path and the system's reason.
 CMessage CannotWriteOutputMessage(const std::string& strName, const std::string& strPath, const std::error_code& error);
+// The settings file strPath had gone and the save made it again with the settings last seen.
+CMessage SettingsRecreatedMessage(const std::string& strPath);
 // The save of nCount documents would stamp a number above CElectrCounter::kLastNumber.
 CMessage NumbersExhaustedMessage(std::size_t nCount);

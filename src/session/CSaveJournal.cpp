@@ -4,8 +4,11 @@
 #include "platform/CFileIo.h"
 #include "platform/CLocalTime.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -92,6 +95,63 @@ std::string IsoLocalTime(std::int64_t nTime) {
     return szTime;
 }
 
+// Gives a file's lines from its end backwards, reading it a block at a time.
+class CLinesFromEnd {
+public:
+    // A line past kLongestLine is no journal line (a path holds at most 4096 bytes).
+    static constexpr std::size_t kLongestLine = 64u << 10;
+
+    CLinesFromEnd(const CFile& file, std::uint64_t nSize) : m_file(file), m_nStart(nSize) {}
+
+    // The line before those given so far, without its LF; none at the start of the file, when a
+    // read fails or when a line is longer than kLongestLine.
+    std::optional<std::string> Previous() {
+        for (;;) {
+            const std::size_t nLf = m_strBuffer.rfind('\n');
+            if (nLf != std::string::npos || (m_nStart == 0 && !m_bDone)) {
+                const std::size_t nBegin = nLf == std::string::npos ? 0 : nLf + 1;
+                std::string strLine = m_strBuffer.substr(nBegin);
+                m_strBuffer.resize(nLf == std::string::npos ? 0 : nLf);
+                m_bDone = nLf == std::string::npos;
+                return strLine;
+            }
+            if (m_nStart == 0 || m_strBuffer.size() > kLongestLine || !ReadBlock()) {
+                return std::nullopt;
+            }
+        }
+    }
+
+private:
+    static constexpr std::size_t kBlock = 16u << 10;
+
+    bool ReadBlock() {
+        const std::size_t nRead = static_cast<std::size_t>(std::min<std::uint64_t>(m_nStart, kBlock));
+        std::string strBlock(nRead, '\0');
+        if (m_file.ReadAt(m_nStart - nRead, strBlock.data(), nRead)) {
+            return false;
+        }
+        m_nStart -= nRead;
+        m_strBuffer.insert(0, strBlock);
+        return true;
+    }
+
+    const CFile& m_file;
+    std::uint64_t m_nStart;    // where in the file the buffer begins
+    std::string m_strBuffer;   // the bytes from m_nStart up to the end of the lines not given yet
+    bool m_bDone = false;      // the first line of the file was given
+};
+
+// The last number of a journal line (its seventh field); none when it is not a number.
+std::optional<int> LastNumberOf(std::string_view strLine) {
+    const std::string_view strField = Field(strLine, 6);
+    int nNumber = 0;
+    const auto [pEnd, error] = std::from_chars(strField.data(), strField.data() + strField.size(), nNumber);
+    if (error != std::errc() || pEnd != strField.data() + strField.size() || strField.empty() || nNumber < 0) {
+        return std::nullopt;
+    }
+    return nNumber;
+}
+
 }  // namespace
 
 std::string FormatJournalLine(const CJournalEntry& entry) {
@@ -147,4 +207,21 @@ void ReconcileJournal(const std::string& strPath) {
         return;  // the line stays pending until the journal takes it
     }
     DropPendingLine(strPath);
+}
+
+int LastNumberOfDay(const std::string& strPath, std::int64_t nTime) {
+    const CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Read);
+    const CSystemResult<std::uint64_t> nSize = file ? file->Size() : CSystemResult<std::uint64_t>(file.Error());
+    if (!nSize) {
+        return 0;
+    }
+    const std::string strDay = IsoLocalTime(nTime).substr(0, 10) + "T";  // 2026-12-14T
+    CLinesFromEnd lines(*file, *nSize);
+    int nLast = 0;
+    lines.Previous();  // what follows the last LF: nothing, or a line cut short
+    std::optional<std::string> strLine;
+    while ((strLine = lines.Previous()) && strLine->starts_with(strDay)) {
+        nLast = std::max(nLast, LastNumberOf(*strLine).value_or(0));
+    }
+    return nLast;
 }

@@ -31,6 +31,14 @@ std::string FormatJournalLine(const CJournalEntry& entry);
 // Adds strLine at the end of the journal strPath, creating it, in one write, flushed to disk.
 CSystemError AppendJournalLine(const std::string& strPath, std::string_view strLine);
 
+// The largest last electronic number of the journal's lines written on the local day of nTime
+// (seconds since 1970-01-01 00:00 UTC); 0 when there is none. The journal is read backwards from
+// its end, a block at a time, only while its lines are of that day, so that the days before cost
+// nothing: a line of another day, or that is no journal line, ends the reading, as does one longer
+// than any journal line. A last line without its LF (cut short) and a line of the day whose last
+// number is not a number are passed over.
+int LastNumberOfDay(const std::string& strPath, std::int64_t nTime);
+
 // A save's line waits in "<journal>.pending" while its arranged file is given its name, so that a
 // kill between naming the file and adding the line loses nothing. All three run under the lock on
 // the settings file that the save holds.

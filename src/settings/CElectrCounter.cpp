@@ -3,6 +3,7 @@
 #include "settings/CPrivateProfile.h"
 #include "settings/CProfileText.h"
 #include "settings/CSettingsKeys.h"
+#include "platform/CFileIo.h"
 
 #include <algorithm>
 #include <utility>
@@ -26,11 +27,14 @@ int CElectrCounter::Stored(const CSettingsIntKey& key) const {
 int CElectrCounter::StartDay(int nTodayDay, ILockWait* pWait) {
     m_nFloorDay = nTodayDay;
     if (m_lock.Take(m_strPath, CFileLock::EMissing::Fail, pWait)) {
-        const CPrivateProfile ini(m_strPath);
-        m_nFloor = ReadSetting(ini, kKeyDay) == nTodayDay ? ReadSetting(ini, kKeyElectrNumber) : 1;
+        const CSystemResult<std::string> strBytes = ReadWholeFile(m_strPath);
+        m_bSeen = static_cast<bool>(strBytes);
+        m_strBytes = strBytes.ValueOr("");
+        m_nFloor = Stored(kKeyDay) == nTodayDay ? Stored(kKeyElectrNumber) : 1;
         return m_nFloor;
     }
     m_strBytes = m_lock.File().ReadAll().ValueOr("");
+    m_bSeen = true;
     m_nFloor = Stored(kKeyDay) == nTodayDay ? Stored(kKeyElectrNumber) : 1;
     if (Stored(kKeyDay) != nTodayDay) {
         Write(m_nFloor, nTodayDay);  // a failed reset is read again at the next start or save
@@ -39,14 +43,15 @@ int CElectrCounter::StartDay(int nTodayDay, ILockWait* pWait) {
     return m_nFloor;
 }
 
-CElectrCounter::CReservation CElectrCounter::Reserve(std::size_t nCount, int nTodayDay, ILockWait* pWait) {
+CElectrCounter::CReservation CElectrCounter::Reserve(std::size_t nCount, int nTodayDay,
+                                                     const std::function<int()>& outerFloor, ILockWait* pWait) {
     CReservation reservation(*this, nTodayDay);
-    if (CSystemError error = Lock(pWait)) {
+    if (CSystemError error = Lock(reservation.m_bRecreated, pWait)) {
         reservation.m_refusal = CRefusal{std::move(error), nCount};
         m_lock.Release();
         return reservation;
     }
-    reservation.m_nFirst = FirstNumber(nTodayDay);
+    reservation.m_nFirst = FirstNumber(nTodayDay, outerFloor ? outerFloor() : 1);
     if (!FitsTheDay(reservation.m_nFirst, nCount)) {
         reservation.m_refusal = CRefusal{{}, nCount};
         m_lock.Release();
@@ -56,25 +61,31 @@ CElectrCounter::CReservation CElectrCounter::Reserve(std::size_t nCount, int nTo
     return reservation;
 }
 
-// Waits for the lock for a save, creating a missing settings file; how it failed otherwise.
-CSystemError CElectrCounter::Lock(ILockWait* pWait) {
+// Waits for the lock for a save, creating a missing settings file; how it failed otherwise. A file
+// made again once the counter has seen it gets the bytes last seen at once, so that it keeps every
+// other setting whatever becomes of the save.
+CSystemError CElectrCounter::Lock(bool& bRecreated, ILockWait* pWait) {
     if (CSystemError error = m_lock.Take(m_strPath, CFileLock::EMissing::Create, pWait)) {
         return error;
+    }
+    if (m_lock.Created()) {
+        bRecreated = m_bSeen;
+        return m_bSeen ? CPrivateProfile::StoreLocked(m_lock, "", m_strBytes) : CSystemError();
     }
     const CSystemResult<std::string> strBytes = m_lock.File().ReadAll();
     if (!strBytes) {
         return strBytes.Error();
     }
     m_strBytes = *strBytes;
+    m_bSeen = true;
     return {};
 }
 
 // The floor counts only on its own day: a counter another copy started on a later day is followed.
-int CElectrCounter::FirstNumber(int nTodayDay) const {
-    if (Stored(kKeyDay) != nTodayDay) {
-        return 1;
-    }
-    return m_nFloorDay == nTodayDay ? std::max(Stored(kKeyElectrNumber), m_nFloor) : Stored(kKeyElectrNumber);
+int CElectrCounter::FirstNumber(int nTodayDay, int nOuterFloor) const {
+    const int nStored = Stored(kKeyDay) == nTodayDay ? Stored(kKeyElectrNumber) : 1;
+    const int nOwn = m_nFloorDay == nTodayDay ? m_nFloor : 1;
+    return std::max({nStored, nOwn, nOuterFloor});
 }
 
 // Day goes first, as the reset always wrote it; it is left as it stands when it is already today's,
@@ -89,6 +100,7 @@ CSystemError CElectrCounter::Write(int nNext, int nTodayDay) {
         return error;
     }
     m_strBytes = text.Bytes();
+    m_bSeen = true;
     return {};
 }
 

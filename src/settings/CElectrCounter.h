@@ -4,6 +4,7 @@
 #include "platform/CSystemError.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,9 @@ struct CSettingsIntKey;
 // The counter also keeps this process's floor: the number after the last one it reserved (the
 // start-up number before its first save) and the day that number belongs to. On that day a counter
 // set back by hand never hands out one of those numbers again.
+//
+// The counter keeps the file's bytes as it last read or wrote them, so that a settings file removed
+// while the program runs is made again with every other setting it held, not empty.
 class CElectrCounter {
 public:
     // The largest number that fits the six characters of a record.
@@ -61,6 +65,9 @@ public:
         const std::optional<CRefusal>& Refusal() const { return m_refusal; }
         int First() const { return m_nFirst; }
         int Next() const { return m_nNext; }
+        // Whether the settings file had gone since the counter last read it and was made again,
+        // from those bytes, to hold these numbers.
+        bool Recreated() const { return m_bRecreated; }
         // For a reservation not refused: stores Next() as ElectrNumber with the day in one write,
         // flushed; from then on the numbers are spent, whatever fails after, and Next() is the
         // counter's floor. How the write failed otherwise, and then nothing is stored.
@@ -75,24 +82,29 @@ public:
         int m_nDay;
         int m_nFirst = 0;
         int m_nNext = 0;
+        bool m_bRecreated = false;
     };
 
-    // Waits for the lock on the settings file, creating a missing one, reads the counter afresh and
-    // reserves nCount numbers for nTodayDay: from 1 when the stored Day is another day, otherwise
-    // from the stored ElectrNumber, or from the floor when it is higher and of the same day. Refused
-    // when the lock cannot be had (pWait gave it up: ECANCELED) or the last number would pass
-    // kLastNumber; the lock is then let go.
-    CReservation Reserve(std::size_t nCount, int nTodayDay, ILockWait* pWait = nullptr);
+    // Waits for the lock on the settings file, creating a missing one from the bytes last seen,
+    // reads the counter afresh and reserves nCount numbers for nTodayDay, from the largest of: the
+    // stored ElectrNumber when the stored Day is nTodayDay, this process's floor when it is of
+    // nTodayDay, what outerFloor answers, asked under the lock (the first number another record of
+    // the day's numbers allows, so that a settings file removed, emptied or set back cannot repeat
+    // them), and 1. Refused when the lock cannot be had or the last number would pass kLastNumber;
+    // the lock is then let go; pWait may give up the wait for the lock (ECANCELED).
+    CReservation Reserve(std::size_t nCount, int nTodayDay, const std::function<int()>& outerFloor = {},
+                         ILockWait* pWait = nullptr);
 
 private:
     int Stored(const CSettingsIntKey& key) const;
-    CSystemError Lock(ILockWait* pWait);
-    int FirstNumber(int nTodayDay) const;
+    CSystemError Lock(bool& bRecreated, ILockWait* pWait);
+    int FirstNumber(int nTodayDay, int nOuterFloor) const;
     CSystemError Write(int nNext, int nTodayDay);
 
     std::string m_strPath;
     CFileLock m_lock;
-    std::string m_strBytes;  // the file as read under the lock
+    std::string m_strBytes;  // the file as last read or written, kept when the file has gone
+    bool m_bSeen = false;    // whether the file was ever read or written
     int m_nFloor = 1;
     int m_nFloorDay = 0;
 };

@@ -42,6 +42,43 @@ void RemoveStaleTemporaries(const std::string& strPath) {
                   [&strFile](const std::string& strName) { return IsStaleTemporary(strName, strFile); });
 }
 
+// Puts strOld back after a failed rewrite, as far as the disk lets it: the file may still hold the
+// old bytes with blanks after them, which the cut alone takes away.
+void Restore(CFile& file, const std::string& strOld) {
+    const CSystemError written = file.WriteAt(strOld, 0);
+    if (!file.Truncate(strOld.size()) && !written) {
+        file.Sync();
+    }
+}
+
+// Rewrites the file of bytes strOld in place to strNew, so that a kill between any two of its calls
+// leaves a file that reads as one of the two. Spaces after a file's last line, ended or not, are
+// blanks that no reader sees, so they stand in for the part of the file that is not the new one
+// yet: a file that grows first gets spaces past its end, then all of strNew in one write; one that
+// shrinks gets strNew with spaces up to its old end in one write, then is cut. A failed write, cut
+// or flush puts the old bytes back; a full disk fails at the first write and changes nothing.
+CSystemError RewriteBlankPadded(CFile& file, const std::string& strOld, const std::string& strNew) {
+    if (strNew.size() > strOld.size()) {
+        if (CSystemError error = file.WriteAt(std::string(strNew.size() - strOld.size(), ' '), strOld.size())) {
+            file.Truncate(strOld.size());
+            return error;
+        }
+    }
+    std::string strPadded = strNew;
+    strPadded.resize(std::max(strOld.size(), strNew.size()), ' ');
+    CSystemError error = file.WriteAt(strPadded, 0);
+    if (!error && strNew.size() < strOld.size()) {
+        error = file.Truncate(strNew.size());
+    }
+    if (!error) {
+        error = file.Sync();
+    }
+    if (error) {
+        Restore(file, strOld);
+    }
+    return error;
+}
+
 // The file's bytes with every entry set in its order; the names lose their outer spaces.
 std::string Edited(std::string strBytes, std::span<const CPrivateProfile::CEntry> entries) {
     CProfileText text(std::move(strBytes));
@@ -115,7 +152,7 @@ std::error_code CPrivateProfile::WriteAll(std::span<const CEntry> entries) {
 
 CSystemError CPrivateProfile::StoreLocked(CFileLock& lock, const std::string& strOld, const std::string& strNew) {
     RemoveStaleTemporaries(lock.ResolvedPath());
-    CSystemError error = RewriteInPlace(lock.File(), strOld.size(), strNew);
+    CSystemError error = RewriteBlankPadded(lock.File(), strOld, strNew);
     if (!error && lock.Created()) {
         error = SyncFolderOf(lock.ResolvedPath());  // the new name lasts too
     }

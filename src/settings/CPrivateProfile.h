@@ -43,8 +43,9 @@ public:
     // The write holds the lock on the file itself (CFileLock, shared by every link to it) from
     // reading the file to storing it, and what it stores is on the disk when it returns. The file
     // is rewritten in place, as the Windows functions do it (a rename would hand the lock of the
-    // next copy another file): the bytes past its old end first, so that a full disk leaves it as
-    // it was. A missing file is created; when it then cannot be written it is removed again. False
+    // next copy another file), padded with blanks so that a write cut short by a kill leaves the
+    // old or the new values readable, never a mix or a fragment; a full disk or a failed write
+    // leaves it as it was. A missing file is created; when it then cannot be written it is removed again. False
     // when refused or when the file cannot be written (missing folder, read-only or unreadable
     // file, full disk).
     bool WriteString(std::string_view strSection, std::string_view strKey, std::string_view strValue);

@@ -6,6 +6,10 @@
 
 namespace {
 
+// What an editor that saves UTF-8 may put before the first line. Windows would glue it to that line
+// and so lose the section it opens; here it is read past, and kept where it is.
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\v';
 }
@@ -43,7 +47,7 @@ CProfileText::CProfileText(std::string strBytes) : m_strBytes(std::move(strBytes
 std::vector<CProfileText::CLine> CProfileText::Lines() const {
     std::vector<CLine> vLines;
     const std::string_view bytes = m_strBytes;
-    std::size_t nPos = 0;
+    std::size_t nPos = bytes.starts_with(kUtf8Bom) ? kUtf8Bom.size() : 0;
     while (nPos < bytes.size()) {
         CLine line;
         line.m_nBegin = nPos;

@@ -14,7 +14,8 @@
 // and is trimmed of blanks. A line whose first character after blanks is ';' is a comment. Inside
 // a section a line with '=' is an entry: the key before the first '=' and the value after it,
 // both trimmed of blanks; a line without '=' names no key. Lines before the first section cannot
-// be read. Section and key names compare without regard to ASCII letter case; bytes above 0x7F
+// be read. A UTF-8 byte-order mark at the start of the file is read past and kept by every edit.
+// Section and key names compare without regard to ASCII letter case; bytes above 0x7F
 // compare exactly.
 class CProfileText {
 public:

@@ -12,6 +12,7 @@
 #include "ui/CWindowPlacement.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QDir>
 #include <QItemSelectionModel>
@@ -34,7 +35,8 @@ CArrangeDlg::CArrangeDlg(const CServices& services, QWidget* pParent)
                            Qt::WindowCloseButtonHint),
       m_services(services),
       m_arrangement(services.m_profile, [this] { return CalendarDay(m_services.m_clock.Today()); }),
-      m_save(m_context, [this] { return m_services.m_clock.Today().day(); }),
+      m_save(m_context,
+             [this] { return QDateTime(m_services.m_clock.Today(), QTime::currentTime()).toSecsSinceEpoch(); }),
       m_pModel(std::make_unique<CDocumentListModel>(m_arrangement.Documents(), ObserveThrough(m_arrangement))) {
     setWindowTitle(QString::fromUtf8("Расстановка документов"));
     setWindowIcon(CAppIcon::Icon());

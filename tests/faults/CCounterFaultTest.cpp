@@ -5,6 +5,7 @@
 
 #include "session/CSaveJournal.h"
 #include "settings/CPrivateProfile.h"
+#include "settings/CProfileText.h"
 #include "records/CRecordWriter.h"
 #include "CSaveChildren.h"
 
@@ -16,8 +17,10 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -127,7 +130,7 @@ TEST_F(CounterFaultTest, WindowLeftOpenPastMidnightStartsTheNewDayAtItsSave) {
 }
 
 // The start-up reset writes Day and ElectrNumber together, and never makes a settings file that
-// is not there.
+// is not there; the save after it still goes past the numbers the journal holds for the day.
 TEST_F(CounterFaultTest, StartupResetIsOneWriteAndCreatesNoSettingsFile) {
     CMemoryProfileStore profile;
     CSessionDriver session(profile);
@@ -146,7 +149,7 @@ TEST_F(CounterFaultTest, StartupResetIsOneWriteAndCreatesNoSettingsFile) {
     CTempFolder::Write(Pay("b.out"), Records(1));
     ASSERT_TRUE(next.OpenFile(Pay("b.out"), Ignore));
     ASSERT_EQ(next.Save(Ignore), CSaveCommand::EResult::Saved);
-    EXPECT_EQ(StampedNumbers(Pay("b.ban")), Sequence(1, 1));
+    EXPECT_EQ(StampedNumbers(Pay("b.ban")), Sequence(3, 1)) << "the journal keeps the numbers of the day";
 }
 
 struct CUnopenableCase {
@@ -357,6 +360,86 @@ TEST_F(CounterFaultTest, NameTheFileSystemCannotHoldSpendsNoNumber) {
     EXPECT_EQ(session.Save(Ignore), CSaveCommand::EResult::Saved);
     EXPECT_EQ(StampedNumbers(Pay(strLong + ".b")), Sequence(41, 2));
 }
+
+// What becomes of the settings file while a window is open, after another copy saved: removed,
+// replaced by a link to nothing, emptied, torn by a write cut short, or written back by an editor
+// from a copy taken before that save.
+struct CSettingsFate {
+    const char* m_szName;
+    void (*m_change)(const std::string& strIni, const std::string& strCopy, int nToday);
+    bool m_bRecreated;
+};
+
+void PrintTo(const CSettingsFate& fate, std::ostream* os) {
+    *os << fate.m_szName;
+}
+
+class SettingsFateTest : public CounterFaultTest, public testing::WithParamInterface<CSettingsFate> {};
+
+// The window's save goes on after the numbers that the journal holds for today, whatever the
+// settings file says; a file that had gone is made again with the settings the window had, and the
+// operator is told so once.
+TEST_P(SettingsFateTest, JournalKeepsTheNumbersOfTheDay) {
+    const CSettingsFate& fate = GetParam();
+    constexpr int nToday = 14;
+    CTempFolder::Write(Ini(), "[Dolmant]\r\nPathOut=" + PayFolder().string() + "/\r\nSendUser=PC2\r\nDay=" +
+                                  std::to_string(nToday) + "\r\nElectrNumber=41\r\n[NSI]\r\nBIK=nsi/BIC20.NSI\r\n");
+    CTempFolder::Write(Pay("a.out"), Records(2));
+    CTempFolder::Write(Pay("b.out"), Records(3));
+    CMemoryProfileStore profile;
+    CSessionDriver window(profile);
+    window.Startup(StartDir(), nToday, Ignore);
+    ASSERT_TRUE(window.OpenFile(Pay("a.out"), Ignore));
+    const std::string strCopy = CTempFolder::Read(Ini()).value_or("");
+    ASSERT_EQ(WaitChild(SaveAcrossMidnight(StartDir(), Pay("b.out"), nToday, nToday)), 0);
+    ASSERT_EQ(StampedNumbers(Pay("b.ban")), Sequence(41, 3));
+
+    fate.m_change(Ini(), strCopy, nToday);
+    std::vector<CMessage> messages;
+    ASSERT_EQ(window.Save([&messages](const CMessage& msg, int) { messages.push_back(msg); }),
+              CSaveCommand::EResult::Saved);
+    EXPECT_EQ(StampedNumbers(Pay("a.ban")), Sequence(44, 2));
+    ExpectNoRepeats(Ini());
+    EXPECT_EQ(CPrivateProfile(Ini()).GetInt("Dolmant", "Day", -1), nToday);
+    if (fate.m_bRecreated) {
+        EXPECT_EQ(messages, std::vector<CMessage>{SettingsRecreatedMessage(Ini())});
+        for (const auto& [szSection, szKey] : {std::pair{"Dolmant", "PathOut"}, std::pair{"Dolmant", "SendUser"},
+                                               std::pair{"NSI", "BIK"}}) {
+            EXPECT_EQ(CPrivateProfile(Ini()).GetString(szSection, szKey, "<missing>", 916),
+                      CProfileText(strCopy).Find(szSection, szKey)) << szKey;
+        }
+    } else {
+        EXPECT_EQ(messages, std::vector<CMessage>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fates, SettingsFateTest,
+    testing::Values(
+        CSettingsFate{"Removed", [](const std::string& strIni, const std::string&, int) { fs::remove(strIni); }, true},
+        CSettingsFate{"ReplacedByADanglingLink",
+                      [](const std::string& strIni, const std::string&, int) {
+                          fs::remove(strIni);
+                          fs::create_symlink(strIni + ".moved", strIni);
+                      },
+                      true},
+        CSettingsFate{"Emptied", [](const std::string& strIni, const std::string&, int) { CTempFolder::Write(strIni, ""); },
+                      false},
+        CSettingsFate{"TornDay",
+                      [](const std::string& strIni, const std::string& strCopy, int nToday) {
+                          std::string strTorn = strCopy;
+                          const std::string strDay = "Day=" + std::to_string(nToday);
+                          strTorn.replace(strTorn.find(strDay), strDay.size(), strDay + "4");
+                          CTempFolder::Write(strIni, strTorn);
+                      },
+                      false},
+        CSettingsFate{"WrittenBackByAnEditor",
+                      [](const std::string& strIni, const std::string& strCopy, int) {
+                          CTempFolder::Write(strIni + ".edit", strCopy);
+                          fs::rename(strIni + ".edit", strIni);
+                      },
+                      false}),
+    [](const testing::TestParamInfo<CSettingsFate>& c) { return c.param.m_szName; });
 
 // A copy killed at each step of its save, then another copy's save: every arranged file that has
 // its name has exactly one journal line, nothing temporary is left, no number repeats.

@@ -64,6 +64,39 @@ TEST_F(CheckContextTest, SameDayKeepsTheCounterAndLoadedDirectoriesKeepTheirChec
     EXPECT_EQ(CTempFolder::Read(m_folder.File("0412.ban")), StampRecord(Record('a', "1"), 41));
 }
 
+// A settings file that shares its data with another name through a hard link is warned of once, at
+// start-up; one shared through a symbolic link, as the warning advises, is not.
+TEST_F(CheckContextTest, HardLinkedSettingsFileIsWarnedOfAtStartup) {
+    const std::string strHardLinked = "Файл " + Ini() +
+                                      " связан жесткой ссылкой с другим файлом: редактор, сохраняя его, разорвет связь, и "
+                                      "нумерация в папках разойдется. Используйте символическую ссылку.";
+    struct CCase {
+        const char* m_szName;
+        void (*m_share)(const std::string& strIni, const std::string& strOther);
+        std::vector<CSeen> m_expected;
+    };
+    const CCase cases[] = {
+        {"alone", [](const std::string&, const std::string&) {}, {}},
+        {"symbolic link to it", [](const std::string& strIni, const std::string& strOther) {
+             std::filesystem::create_symlink(strIni, strOther);
+         }, {}},
+        {"hard link to it", [](const std::string& strIni, const std::string& strOther) {
+             std::filesystem::create_hard_link(strIni, strOther);
+         }, {{{strHardLinked, "Предупреждение", EMessageIcon::Warning, EMessageButtons::Ok}, 0}}},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.m_szName);
+        const std::string strOther = m_folder.File("other.ini");
+        std::filesystem::remove(strOther);
+        WriteIniWithDirectories();
+        c.m_share(Ini(), strOther);
+        m_seen.clear();
+        CSessionDriver session(m_profile);
+        session.Startup(StartDir(), 14, Sink());
+        EXPECT_EQ(m_seen, c.m_expected);
+    }
+}
+
 TEST_F(CheckContextTest, LoadChecksEveryRecordAndLearnsTheFolder) {
     m_session.Startup(StartDir(), 5, [](const CMessage&, int) {});
     const std::string strPath = WritePayments(

@@ -1,12 +1,17 @@
 #include "CSessionTest.h"
 #include "records/CSha256.h"
 #include "session/CSaveJournal.h"
+#include "platform/CLocalTime.h"
 
 #include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <regex>
 
 #include <gtest/gtest.h>
@@ -73,6 +78,7 @@ TEST_F(SaveCommandTest, SaveReadsTheCounterAfresh) {
     for (const CCase& c : {CCase{"Day=14\r\nElectrNumber=100\r\n", 14, 100}, CCase{"Day=14\r\nElectrNumber=5\r\n", 14, 44},
                            CCase{"Day=15\r\nElectrNumber=3\r\n", 15, 3}, CCase{"Day=15\r\nElectrNumber=3\r\n", 16, 1}}) {
         SCOPED_TRACE(c.m_szStoredMeanwhile);
+        std::filesystem::remove(m_folder.File("arrange-journal.log"));  // the journal's floor is tried elsewhere
         WriteIniWithDirectories();
         CMemoryProfileStore profile;
         CSessionDriver session(profile);
@@ -151,6 +157,68 @@ TEST(JournalLine, FieldsKeepTheirPlaceWhateverTheyHold) {
     ASSERT_EQ(fields.size(), 9u);
     EXPECT_EQ(std::vector<std::string>(fields.begin() + 1, fields.end()),
               (std::vector<std::string>{"op\\terator", "C:\\\\pay\\\\a\\nb.out", "/out/a.ban", "1", "7", "7", "0.01", "ab\n"}));
+}
+
+// The journal as the counter's floor: the largest last number of today's lines, read from the end
+// back to the first line of another day.
+TEST(JournalFloor, LastNumberOfTodaysLines) {
+    const std::int64_t nNow = SecondsNow();
+    const std::int64_t nEarlier = nNow - 2 * 86400;
+    const auto line = [](std::int64_t nTime, int nFirst, int nLast) {
+        return FormatJournalLine({nTime, "op", "/pay/a.out", "/pay/a.ban", 1, nFirst, nLast, "0.01", std::string(64, 'a')});
+    };
+    std::string strNoNumber = line(nNow, 6, 7);
+    strNoNumber.replace(strNoNumber.find("\t6\t7\t"), 5, "\t6\tx\t");
+    struct CCase {
+        const char* m_szName;
+        std::optional<std::string> m_strJournal;  // none: no journal
+        int m_nLast;
+    };
+    const CCase cases[] = {
+        {"no journal", std::nullopt, 0},
+        {"empty journal", "", 0},
+        {"today's lines", line(nNow, 1, 3) + line(nNow, 4, 9), 9},
+        {"a lower line after a higher one", line(nNow, 4, 9) + line(nNow, 1, 2), 9},
+        {"an earlier day's higher lines stop the reading", line(nNow, 700, 800) + line(nEarlier, 1, 900) + line(nNow, 1, 5), 5},
+        {"the last line is of an earlier day", line(nNow, 1, 5) + line(nEarlier, 1, 2), 0},
+        {"a line cut short is passed over", line(nNow, 1, 5) + line(nNow, 6, 999999).substr(0, 120), 5},
+        {"a line of today with no number is passed over", line(nNow, 1, 5) + strNoNumber, 5},
+        {"a line that is no journal line ends the reading", line(nNow, 1, 50) + "junk\n" + line(nNow, 1, 5), 5},
+    };
+    for (const CCase& c : cases) {
+        SCOPED_TRACE(c.m_szName);
+        CTempFolder folder;
+        const std::string strJournal = folder.File("arrange-journal.log");
+        if (c.m_strJournal) {
+            CTempFolder::Write(strJournal, *c.m_strJournal);
+        }
+        EXPECT_EQ(LastNumberOfDay(strJournal, nNow), c.m_nLast);
+    }
+}
+
+// Only today's lines are read: a journal of 2 GiB, nearly all of it a hole of zero bytes before the
+// lines of earlier days, is read with an address space of 1 GiB.
+TEST(JournalFloor, OnlyTheLinesOfTheDayAreRead) {
+    const std::int64_t nNow = SecondsNow();
+    CTempFolder folder;
+    const std::string strJournal = folder.File("arrange-journal.log");
+    const std::string strTail = FormatJournalLine({nNow - 2 * 86400, "op", "a", "b", 1, 1, 900, "0", "s"}) +
+                                FormatJournalLine({nNow, "op", "a", "b", 1, 1, 17, "0", "s"});
+    CTempFolder::Write(strJournal, "");
+    std::filesystem::resize_file(strJournal, 2ull << 30);
+    {
+        std::ofstream journal(strJournal, std::ios::binary | std::ios::app);
+        journal << strTail;
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const rlimit limit{1ull << 30, 1ull << 30};
+        ::_exit(::setrlimit(RLIMIT_AS, &limit) == 0 && LastNumberOfDay(strJournal, nNow) == 17 ? 0 : 1);
+    }
+    int nStatus = 0;
+    ASSERT_EQ(::waitpid(pid, &nStatus, 0), pid);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << nStatus;
 }
 
 // A profile that refuses every write.

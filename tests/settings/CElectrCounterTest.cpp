@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(Days, DayCounter, testing::Values(
     CDayCase{"MissingNumberSameDay", "[Dolmant]\r\nDay=5\r\n", 5, 1, "[Dolmant]\r\nDay=5\r\n"},
     CDayCase{"NonNumericNumberSameDay", "[Dolmant]\r\nDay=5\r\nElectrNumber=x\r\n", 5, 0,
              "[Dolmant]\r\nDay=5\r\nElectrNumber=x\r\n"},
+    CDayCase{"ByteOrderMarkFirst", "\xEF\xBB\xBF[Dolmant]\r\nDay=5\r\nElectrNumber=14\r\n", 5, 14,
+             "\xEF\xBB\xBF[Dolmant]\r\nDay=5\r\nElectrNumber=14\r\n"},
+    CDayCase{"ByteOrderMarkKeptByTheReset", "\xEF\xBB\xBF[Dolmant]\r\nDay=4\r\nElectrNumber=14\r\n", 5, 1,
+             "\xEF\xBB\xBF[Dolmant]\r\nDay=5\r\nElectrNumber=1\r\n"},
     CDayCase{"OtherLinesKept", "; counter\r\n[NSI]\r\nBIK=/b\r\n[Dolmant]\r\nDay=4\r\n", 5, 1,
              "; counter\r\n[NSI]\r\nBIK=/b\r\n[Dolmant]\r\nDay=5\r\nElectrNumber=1\r\n"}));
 
@@ -92,7 +96,8 @@ TEST_F(ElectrCounter, FloorOfTheSameDayCounts) {
         int m_nSaveDay;
         int m_nFirst;
     };
-    for (const CCase& c : {CCase{5, 5, 10}, CCase{4, 5, 3}, CCase{6, 6, 1}}) {
+    // A file set back to an earlier day (6 to 5) does not restart the numbers of this process's day.
+    for (const CCase& c : {CCase{5, 5, 10}, CCase{4, 5, 3}, CCase{6, 6, 10}}) {
         Given("[Dolmant]\r\nDay=" + std::to_string(c.m_nFloorDay) + "\r\nElectrNumber=10\r\n");
         CElectrCounter counter(Path());
         ASSERT_EQ(counter.StartDay(c.m_nFloorDay), 10);

@@ -44,6 +44,9 @@ TEST_P(ProfileReads, ValueAsWindowsReadsIt) {
 
 INSTANTIATE_TEST_SUITE_P(HandWrittenFiles, ProfileReads, testing::Values(
     CReadCase{"Plain", "[Dolmant]\r\nPathOut=C:\\PAY\\\r\n", "Dolmant", "PathOut", "C:\\PAY\\"},
+    // What an editor that saves UTF-8 puts first is read past, unlike on Windows.
+    CReadCase{"ByteOrderMarkBeforeFirstSection", "\xEF\xBB\xBF[Dolmant]\r\nDay=14\r\n", "Dolmant", "Day", "14"},
+    CReadCase{"ByteOrderMarkOnlyAtTheStart", "[S]\r\n\xEF\xBB\xBFk=1\r\n", "S", "k", kDefault},
     CReadCase{"MixedCaseNames", "[DOLMANT]\r\npathout=x\r\n", "dolmant", "PATHOUT", "x"},
     CReadCase{"ValueCaseKept", "[S]\r\nk=MiXeD\r\n", "S", "k", "MiXeD"},
     CReadCase{"BlanksAroundNamesAndValue",
@@ -86,7 +89,6 @@ INSTANTIATE_TEST_SUITE_P(HandWrittenFiles, ProfileReads, testing::Values(
     CReadCase{"KeyOfNextSectionNotFound", "[S]\r\n[T]\r\nk=1\r\n", "S", "k", kDefault},
     CReadCase{"EmptySectionName", "[]\r\nk=1\r\n", "", "k", "1"},
     CReadCase{"KeysBeforeFirstSection", "k=1\r\n[S]\r\n", "", "k", kDefault},
-    CReadCase{"Utf8MarkHidesFirstHeader", "\xEF\xBB\xBF[S]\r\nk=1\r\n", "S", "k", kDefault},
     CReadCase{"Utf8MarkLeavesLaterHeaders", "\xEF\xBB\xBF[S]\r\nk=1\r\n[T]\r\nk=2\r\n", "T", "k", "2"},
     CReadCase{"OnlyAsciiLettersFoldCase", "[\xC0]\r\nk=1\r\n", "\xE0", "k", kDefault},
     // Entries.

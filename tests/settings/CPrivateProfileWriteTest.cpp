@@ -119,7 +119,13 @@ INSTANTIATE_TEST_SUITE_P(Edits, ProfileWrites, testing::Values(
     CWriteCase{"AddSectionToLfFile", "[A]\nk=1\n", "NSI", "BIK", "b", "[A]\nk=1\n[NSI]\r\nBIK=b\r\n"},
     CWriteCase{"AddSectionAfterBlankLines", "[A]\r\nk=1\r\n\r\n\r\n", "B", "k", "2", "[A]\r\nk=1\r\n\r\n\r\n[B]\r\nk=2\r\n"},
     CWriteCase{"NulJunkBeforeFirstSectionKept", "\0\0junk\0"s, "S", "k", "v", "\0\0junk\0\r\n[S]\r\nk=v\r\n"s},
-    CWriteCase{"KeysBeforeFirstSectionKept", "k=1\r\n", "", "k", "2", "k=1\r\n[]\r\nk=2\r\n"}));
+    CWriteCase{"KeysBeforeFirstSectionKept", "k=1\r\n", "", "k", "2", "k=1\r\n[]\r\nk=2\r\n"},
+    // A UTF-8 byte-order mark that an editor put first: its section is still the one written, and
+    // the mark stays.
+    CWriteCase{"ByteOrderMarkKeptAndReadPast", "\xEF\xBB\xBF[Dolmant]\r\nDay=14\r\n", "Dolmant", "Day", "15",
+               "\xEF\xBB\xBF[Dolmant]\r\nDay=15\r\n"},
+    CWriteCase{"ByteOrderMarkBeforeKeyAdded", "\xEF\xBB\xBF[Dolmant]\r\nDay=14", "Dolmant", "ElectrNumber", "9",
+               "\xEF\xBB\xBF[Dolmant]\r\nDay=14\r\nElectrNumber=9\r\n"}));
 
 TEST_F(ProfileWrite, NewKeysKeepTheOrderOfTheirWrites) {
     for (const auto& [section, key, value] : {std::tuple{"App1", "key1", "string1"}, {"App1", "key2", "string2"},

@@ -2,14 +2,32 @@
 
 #include "session/CDirectoryAge.h"
 
+#include <cstdint>
 #include <ctime>
 #include <utility>
 
+namespace {
+
+// Noon, local time, of day nDay of January of this year: a month that has every day.
+std::int64_t NoonOfDay(int nDay) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    std::tm day{};
+    day.tm_year = local.tm_year;
+    day.tm_mday = nDay;
+    day.tm_hour = 12;
+    day.tm_isdst = -1;
+    return std::mktime(&day);
+}
+
+}  // namespace
+
 CSessionDriver::CSessionDriver(std::function<void(CSaveCommand::EStep)> onStep)
-    : m_save(m_context, [this] { return m_nToday; }, std::move(onStep)) {}
+    : m_save(m_context, [this] { return NoonOfDay(m_nToday); }, std::move(onStep)) {}
 
 CSessionDriver::CSessionDriver(IProfileStore& profile, std::function<void(CSaveCommand::EStep)> onStep)
-    : m_arrangement(profile), m_save(m_context, [this] { return m_nToday; }, std::move(onStep)) {}
+    : m_arrangement(profile), m_save(m_context, [this] { return NoonOfDay(m_nToday); }, std::move(onStep)) {}
 
 void CSessionDriver::Startup(const std::string& strStartDir, int nToday, const Sink& sink) {
     m_nToday = nToday;

@@ -34,7 +34,7 @@ public:
 
     CCheckContext m_context;
     CArrangement m_arrangement;
-    int m_nToday = 0;  // the day the save command's clock shows
+    int m_nToday = 0;  // the day the save command's clock shows: of January of this year, at noon
     ILockWait* m_pLockWait = nullptr;  // how the start-up reset and the save wait for a held lock
     CSaveCommand m_save;
 };
