@@ -77,7 +77,9 @@ CSaveCommand::EResult CSaveCommand::SaveUnderLock(const CArrangement& arrangemen
         return Failed(EResult::CounterFailed, CounterFailedMessage(refusal->m_error, refusal->m_nCount), messages);
     }
     PassStep(EStep::Locked);
-    ReconcileJournal(JournalPath());
+    if (std::optional<CMessage> warning = ReconcileJournal(JournalPath())) {
+        messages.push_back(std::move(*warning));
+    }
     CArrangedFile file(name.m_strPath);
     CSystemError error = file.Open();
     if (error || (error = file.Write(records, numbers.First()))) {
@@ -105,9 +107,12 @@ CSaveCommand::EResult CSaveCommand::NameAndJournal(CArrangedFile& file, const CA
                       messages);
     }
     PassStep(EStep::FileCommitted);
-    AddToJournal(strLine, messages);
+    // A line the journal did not take stays pending: the next save adds it.
+    const bool bJournalled = AddToJournal(strLine, messages);
     PassStep(EStep::JournalWritten);
-    DropPendingLine(strJournal);
+    if (bJournalled) {
+        DropPendingLine(strJournal);
+    }
     return EResult::Saved;
 }
 
@@ -118,12 +123,14 @@ std::string CSaveCommand::JournalLine(const CArrangedFile& file, const CArrangem
                               AmountTotal(arrangement.Documents()).Text(), file.Sha256()});
 }
 
-void CSaveCommand::AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const {
+bool CSaveCommand::AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const {
     const std::string strJournal = JournalPath();
-    if (const CSystemError error = AppendJournalLine(strJournal, strLine)) {
+    const CSystemError error = AppendJournalLine(strJournal, strLine);
+    if (error) {
         messages.push_back({"Файл сохранён, но не записан в журнал сохранений " + strJournal + "\n" + error.m_error.message(),
                             "", EMessageIcon::Warning, EMessageButtons::Ok});
     }
+    return !error;
 }
 
 std::string CSaveCommand::JournalPath() const {

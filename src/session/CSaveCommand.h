@@ -61,7 +61,8 @@ private:
                            std::vector<CMessage>& messages);
     std::string JournalLine(const CArrangedFile& file, const CArrangement& arrangement, std::size_t nCount,
                             const CElectrCounter::CReservation& numbers) const;
-    void AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const;
+    // Whether the journal took the line; a warning when it did not.
+    bool AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const;
     std::string JournalPath() const;
     void PassStep(EStep step) const;
 
