@@ -13,6 +13,7 @@
 #include "support/CDocumentSetRecords.h"
 #include "support/CTempFolder.h"
 #include "support/CSmallDisk.h"
+#include "session/CStoreSettings.h"
 #include "platform/CFileIo.h"
 #include "CSaveChildren.h"
 
@@ -191,9 +192,6 @@ TEST_F(DiskFaultTest, ReadOnlySettingsFileStopsTheSaveUntilItCanBeWritten) {
 TEST_F(DiskFaultTest, SettingsThatNoLongerFitTheDiskStayAsTheyWere) {
     const std::filesystem::path start = m_folder.Path() / "start";
     CSmallDisk disk(start);
-    if (!disk.Error().empty()) {
-        GTEST_SKIP() << disk.Error();
-    }
     const std::string strIni = (start / "Dolmant.ini").string();
     const std::string strKeys = "[Dolmant]\r\nPathOut=/p/\r\n[NSI]\r\nBIK=/b\r\n";
     // 40 bytes short of a page: PathOut, ExtFromRs and ExtToKonva fit there, SendUser would not.

@@ -740,8 +740,9 @@ void CArrangeDlgTest::listColumns() {
     }
     // Five-digit line numbers, up to the 65,535th record, show whole before anything is loaded,
     // within the 2 and 3 pixels the row painting keeps free at the cell's edges.
-    const auto* pDelegate = static_cast<const CRowDelegate*>(pList->itemDelegate());
-    QVERIFY(pList->columnWidth(0) >= QFontMetrics(pDelegate->Font()).horizontalAdvance(QStringLiteral("65535")) + 5);
+    QVERIFY(qobject_cast<const CRowDelegate*>(pList->itemDelegate()));
+    QVERIFY(pList->columnWidth(0) >=
+            QFontMetrics(CRowDelegate::RowFont()).horizontalAdvance(QStringLiteral("65535")) + 5);
 }
 
 QTEST_MAIN(CArrangeDlgTest)
