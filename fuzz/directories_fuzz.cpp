@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         const std::size_t nEnd = std::min(bytes.find(kPartEnd), bytes.size());
         const std::string_view part = bytes.substr(0, nEnd);
         LoadFromBytes(directories, kDirectories[nPart % 4], part);
-        FUZZ_CHECK(fromFiles.Load(kDirectories[nPart % 4], CScratchFolder::WriteFile("directory", part)));
+        FUZZ_CHECK(!fromFiles.Load(kDirectories[nPart % 4], CScratchFolder::WriteFile("directory", part)));
         const std::vector<std::string> lines = SplitLines(part);
         CheckSplit(part, lines);
         loaded[nPart % 4].insert(loaded[nPart % 4].end(), lines.begin(), lines.end());

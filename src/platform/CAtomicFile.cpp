@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -32,11 +33,14 @@ fs::path TemporaryPath(const fs::path& target) {
     return temp;
 }
 
-bool IsTemporaryOf(const std::string& strName, const std::string& strTarget) {
-    const std::size_t nLength = strTarget.size() + 1 + kTempDigits + 4;
-    return strName.size() == nLength && strName.compare(0, strTarget.size() + 1, strTarget + ".") == 0 &&
-           strName.compare(nLength - 4, 4, ".tmp") == 0 &&
-           strName.find_first_not_of("0123456789abcdef", strTarget.size() + 1) == nLength - 4;
+// "<name>.<16 hexadecimal digits>.tmp" where the name ends in strSuffix (".ban") and has more before
+// it: a temporary of a file of that kind, whichever name it was for.
+bool IsTemporaryOfKind(const std::string& strName, const std::string& strSuffix) {
+    const std::string strTail = ".tmp";
+    const std::size_t nDigitsAt = strName.size() - std::min(strName.size(), strTail.size() + kTempDigits);
+    return nDigitsAt > strSuffix.size() + 1 && strName.ends_with(strTail) && strName[nDigitsAt - 1] == '.' &&
+           strName.compare(nDigitsAt - 1 - strSuffix.size(), strSuffix.size(), strSuffix) == 0 &&
+           strName.find_first_not_of("0123456789abcdef", nDigitsAt) == strName.size() - strTail.size();
 }
 
 // Calls make with fresh temporary names beside target until one is not taken; the name made.
@@ -54,21 +58,22 @@ CSystemError MakeUnique(const fs::path& target, fs::path& made, TMake make) {
     return error;
 }
 
-// The mode of the file being replaced, and its owner where this user may give it.
+// The mode and group of this user's file being replaced; a failed change of group is ignored.
 void TakeOwnerAndMode(int fd, const fs::path& target) {
     struct stat old {};
-    if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+    if (::lstat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_uid != ::geteuid()) {
         return;
     }
-    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-        [[maybe_unused]] const int nIgnored = ::fchown(fd, old.st_uid, old.st_gid);
+    if (old.st_gid != ::getegid()) {
+        [[maybe_unused]] const int nIgnored = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     }
     [[maybe_unused]] const int nIgnored = ::fchmod(fd, old.st_mode & 07777);
 }
 
 }  // namespace
 
-CAtomicFile::CAtomicFile(std::filesystem::path target) : m_target(std::move(target)) {}
+CAtomicFile::CAtomicFile(std::filesystem::path target, EExisting existing)
+    : m_target(std::move(target)), m_existing(existing) {}
 
 CAtomicFile::~CAtomicFile() {
     m_file.reset();
@@ -77,20 +82,39 @@ CAtomicFile::~CAtomicFile() {
     }
 }
 
-// What a killed write of the same name may have left under a temporary name.
+// What killed writes of files of the target's kind (its extension) left in its folder under
+// temporary names: only this user's files, so that no one can have another user's removed.
 void CAtomicFile::RemoveLeftovers() const {
-    const std::string strTarget = m_target.filename().string();
-    RemoveFilesIn(FolderOf(m_target).string(),
-                  [&strTarget](const std::string& strName) { return IsTemporaryOf(strName, strTarget); });
+    const std::string strSuffix = m_target.extension().string();
+    RemoveOwnFilesIn(FolderOf(m_target).string(),
+                     [&strSuffix](const std::string& strName) { return IsTemporaryOfKind(strName, strSuffix); });
+}
+
+// A folder under the target's name would stop only the commit, after everything was written; a
+// FIFO or a device there is not a file to replace. A link is replaced, never followed, where any
+// file may be.
+CSystemError CAtomicFile::CheckExisting() const {
+    struct stat existing {};
+    if (::lstat(m_target.c_str(), &existing) != 0) {
+        return {};
+    }
+    if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        return CSystemError::Of("open", m_target.string(),
+                                S_ISDIR(existing.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
+    }
+    if (m_existing == EExisting::AnyFile) {
+        return {};
+    }
+    if (S_ISLNK(existing.st_mode)) {
+        return CSystemError::Of("open", m_target.string(), EFileRefusal::SymbolicLink);
+    }
+    return existing.st_uid != ::geteuid() ? CSystemError::Of("open", m_target.string(), EFileRefusal::OtherOwner)
+                                          : CSystemError();
 }
 
 CSystemError CAtomicFile::Open() {
-    // A folder under the target's name would stop only the commit, after everything was written;
-    // a FIFO or a device there is not a file to replace. A link is replaced, never followed.
-    struct stat existing {};
-    if (::lstat(m_target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
-        return CSystemError::Of("open", m_target.string(),
-                                S_ISDIR(existing.st_mode) ? std::errc::is_a_directory : std::errc::invalid_argument);
+    if (CSystemError error = CheckExisting()) {
+        return error;
     }
     RemoveLeftovers();
     CSystemResult<CFile> unnamed = CFile::OpenUnnamed(FolderOf(m_target).string());
@@ -141,9 +165,13 @@ CSystemError CAtomicFile::ReplaceTarget(const fs::path& temp) const {
     return error;
 }
 
+// The name is checked again: another file may have been put there since Open.
 CSystemError CAtomicFile::Commit() {
+    CSystemError error = CheckExisting();
+    if (error) {
+        return error;
+    }
     TakeOwnerAndMode(m_file->Fd(), m_target);
-    CSystemError error;
     if (!m_temp.empty()) {
         error = ReplaceTarget(m_temp);
     } else if ((error = LinkUnnamed(m_target)).m_error == std::errc::file_exists) {

@@ -53,9 +53,13 @@ CSystemError WriteWhole(std::string_view bytes, const std::string& strPath, TWri
 }  // namespace
 
 // O_NONBLOCK makes a FIFO without a writer fail at once instead of waiting; it means nothing for
-// the regular file that is kept.
-CSystemResult<CFile> CFile::Open(const std::string& strPath, EOpen how) {
-    const int fd = sys::Open(strPath, Flags(how) | O_NONBLOCK | O_CLOEXEC);
+// the regular file that is kept. O_NOFOLLOW answers a link under the name with ELOOP.
+CSystemResult<CFile> CFile::Open(const std::string& strPath, EOpen how, ELinks links) {
+    const int nNoFollow = links == ELinks::Refuse ? O_NOFOLLOW : 0;
+    const int fd = sys::Open(strPath, Flags(how) | nNoFollow | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 && nNoFollow != 0 && errno == ELOOP) {
+        return CSystemError::Of("open", strPath, EFileRefusal::SymbolicLink);
+    }
     if (fd < 0) {
         return CSystemError::Last("open", strPath);
     }
@@ -129,6 +133,18 @@ CSystemResult<std::uint64_t> CFile::Size() const {
     return static_cast<std::uint64_t>(info.st_size);
 }
 
+CSystemResult<bool> CFile::OwnedByUser() const {
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0) {
+        return CSystemError::Last("fstat", m_strPath);
+    }
+    return info.st_uid == ::geteuid();
+}
+
+CSystemError CFile::CheckWholeRead(std::uint64_t nBytes) const {
+    return nBytes > kWholeReadBound ? CSystemError::Of("read", m_strPath, EFileRefusal::TooLarge) : CSystemError();
+}
+
 CSystemResult<std::size_t> CFile::Read(char* pInto, std::size_t nMost) {
     for (;;) {
         const ssize_t nRead = ::read(m_fd, pInto, nMost);
@@ -163,7 +179,13 @@ CSystemError CFile::ReadAt(std::uint64_t nOffset, char* pInto, std::size_t nSize
 CSystemResult<std::string> CFile::ReadAll() const {
     std::string strBytes;
     char buffer[4096];
+    if (CSystemError error = CheckWholeRead(Size().ValueOr(0))) {
+        return error;
+    }
     for (;;) {
+        if (CSystemError error = CheckWholeRead(strBytes.size())) {
+            return error;  // it grew while it was read
+        }
         const ssize_t nRead = ::pread(m_fd, buffer, sizeof buffer, static_cast<off_t>(strBytes.size()));
         if (nRead == 0) {
             return strBytes;
@@ -178,8 +200,15 @@ CSystemResult<std::string> CFile::ReadAll() const {
 // The block is sized from the file's size once; one byte more lets the read that finds the end
 // see room. A file that grows meanwhile is read on to its end all the same.
 CSystemError CFile::ReadRestInto(CByteBlock& block) {
-    block.Reserve(block.Size() + Size().ValueOr(0) + 1);
+    const std::uint64_t nSize = Size().ValueOr(0);
+    if (CSystemError error = CheckWholeRead(block.Size() + nSize)) {
+        return error;
+    }
+    block.Reserve(block.Size() + nSize + 1);
     for (;;) {
+        if (CSystemError error = CheckWholeRead(block.Size())) {
+            return error;
+        }
         if (block.SpareSize() == 0) {
             block.Reserve(2 * block.Size());
         }

@@ -55,7 +55,7 @@ CSystemError AppendOrCutBack(CFile& file, std::size_t nOldSize, std::string_view
 }  // namespace
 
 CSystemError AppendDurably(const std::string& strPath, std::string_view bytes) {
-    CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Create);
+    CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Create, CFile::ELinks::Refuse);
     if (!file) {
         return file.Error();
     }
@@ -67,8 +67,8 @@ CSystemError AppendDurably(const std::string& strPath, std::string_view bytes) {
     return error ? error : file->Sync();
 }
 
-CSystemError WriteDurably(const std::string& strPath, std::string_view bytes) {
-    CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Replace);
+CSystemError WriteDurably(const std::string& strPath, std::string_view bytes, CFile::EOpen how) {
+    CSystemResult<CFile> file = CFile::Open(strPath, how);
     if (!file) {
         return file.Error();
     }
@@ -107,6 +107,15 @@ void RemoveFilesIn(const std::string& strFolder, const std::function<bool(const 
             [[maybe_unused]] const CSystemError ignored = RemoveFile(it->path().string());
         }
     }
+}
+
+void RemoveOwnFilesIn(const std::string& strFolder, const std::function<bool(const std::string&)>& isMatch) {
+    const std::string strIn = strFolder.empty() ? "." : strFolder;
+    RemoveFilesIn(strIn, [&](const std::string& strName) {
+        struct stat info {};
+        return isMatch(strName) && ::lstat((strIn + "/" + strName).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+               info.st_uid == ::geteuid();
+    });
 }
 
 CSystemResult<std::uint64_t> FileSize(const std::string& strPath) {

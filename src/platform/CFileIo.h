@@ -25,13 +25,15 @@ CSystemResult<std::string> ReadFileTail(const std::string& strPath, std::size_t 
 // change of the file on disk never shows through.
 CSystemError ReadRegularFile(const std::string& strPath, CByteBlock& block);
 
-// Adds bytes at the end of the regular file at strPath, made when missing, and flushes it. A
-// write that fails part way is cut back, so the file keeps exactly its old content.
+// Adds bytes at the end of the regular file at strPath, made when missing, and flushes it; a link
+// under the name is refused, never written through. A write that fails part way is cut back, so
+// the file keeps exactly its old content.
 CSystemError AppendDurably(const std::string& strPath, std::string_view bytes);
 
 // Makes the regular file at strPath hold exactly bytes, flushed with its name; a file that
-// cannot be written whole is removed.
-CSystemError WriteDurably(const std::string& strPath, std::string_view bytes);
+// cannot be written whole is removed. how is Replace, or CreateNew for a file of its own that
+// nothing else stood under.
+CSystemError WriteDurably(const std::string& strPath, std::string_view bytes, CFile::EOpen how = CFile::EOpen::Replace);
 
 // Makes a new name, a rename or a removal in the folder of strPath survive a crash.
 CSystemError SyncFolderOf(const std::string& strPath);
@@ -41,6 +43,9 @@ CSystemError RemoveFile(const std::string& strPath);
 
 // Removes every entry of strFolder whose name isMatch takes; entries that cannot be removed stay.
 void RemoveFilesIn(const std::string& strFolder, const std::function<bool(const std::string&)>& isMatch);
+// Removes the regular files of strFolder that this process's user owns and whose name isMatch
+// takes; links and other users' files stay.
+void RemoveOwnFilesIn(const std::string& strFolder, const std::function<bool(const std::string&)>& isMatch);
 
 // The size of the file strPath leads to.
 CSystemResult<std::uint64_t> FileSize(const std::string& strPath);

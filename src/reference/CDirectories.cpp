@@ -208,13 +208,13 @@ CDirectories::~CDirectories() = default;
 CDirectories::CDirectories(CDirectories&&) noexcept = default;
 CDirectories& CDirectories::operator=(CDirectories&&) noexcept = default;
 
-bool CDirectories::Load(EDirectory directory, const std::string& strPath) {
+CSystemError CDirectories::Load(EDirectory directory, const std::string& strPath) {
     CByteBlock block;
-    if (ReadRegularFile(strPath, block)) {
-        return false;
+    if (CSystemError error = ReadRegularFile(strPath, block)) {
+        return error;
     }
     Load(directory, std::move(block));
-    return true;
+    return {};
 }
 
 // The block moves into the directory with its bytes where they are, so the views stay valid.

@@ -2,6 +2,7 @@
 
 #include "platform/CBlockAllocator.h"
 #include "platform/CByteBlock.h"
+#include "platform/CSystemError.h"
 
 #include <array>
 #include <cstddef>
@@ -23,10 +24,11 @@ public:
     CDirectories(CDirectories&&) noexcept;
     CDirectories& operator=(CDirectories&&) noexcept;
 
-    // Appends the entries of the directory file to the directory's list. False when the file cannot
-    // be opened (a missing file, a folder, denied access) or fails part way through its read; the
+    // Appends the entries of the directory file to the directory's list; empty when it did. Why
+    // not when the file cannot be opened (a missing file, a folder, denied access), is larger than
+    // a file read whole may be (EFileRefusal::TooLarge) or fails part way through its read; the
     // list then stays as it was, since a directory cut short would mark correct records.
-    bool Load(EDirectory directory, const std::string& strPath);
+    CSystemError Load(EDirectory directory, const std::string& strPath);
 
     // Appends the entries of a directory file's content, as loading the file would; the block moves
     // in whole and the entries are views into it.

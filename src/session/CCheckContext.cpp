@@ -105,15 +105,17 @@ void CCheckContext::LoadDirectories() {
         }
         // Dated before it is read: a file renewed meanwhile never shows a later day than its content.
         const auto fileDay = directory == EDirectory::BicDirectory ? FileDay(strPath) : std::nullopt;
-        if (m_directories.Load(directory, strPath)) {
+        const CSystemError error = m_directories.Load(directory, strPath);
+        if (!error) {
             if (directory == EDirectory::BicDirectory) {
                 m_bicDirectoryDay = fileDay;
             }
             continue;
         }
         TurnCheckOff(directory);
-        m_vWarnings.push_back(
-            {SettingOf(directory).m_szCannotLoadText + strPath, "", EMessageIcon::None, EMessageButtons::Ok});
+        const CMessage cannotLoad{SettingOf(directory).m_szCannotLoadText + strPath, "", EMessageIcon::None,
+                                  EMessageButtons::Ok};
+        m_vWarnings.push_back(error.m_error == EFileRefusal::TooLarge ? TooLargeMessage(cannotLoad) : cannotLoad);
     }
 }
 
@@ -140,7 +142,11 @@ CLoadResult CCheckContext::Load(const std::string& strPath, ERecordKeeping keepi
 CLoadResult CCheckContext::Load(CRecordLoad& load, const FindingSink& onFinding) const {
     CLoadResult result;
     const FindingSink keep = [&result](CLineFinding finding) { result.m_file.m_vFindings.push_back(std::move(finding)); };
-    if (load.Check(Checks(), onFinding ? onFinding : keep, result.m_file.m_check) != EReadResult::Read) {
+    const EReadResult read = load.Check(Checks(), onFinding ? onFinding : keep, result.m_file.m_check);
+    if (read == EReadResult::TooLarge) {
+        return {TooLargeMessage(CannotOpenMessage(load.Path())), {}, {}};
+    }
+    if (read != EReadResult::Read) {
         return {CannotOpenMessage(load.Path()), {}, {}};
     }
     result.m_file.m_strPath = AbsolutePath(load.Path());

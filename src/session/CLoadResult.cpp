@@ -1,5 +1,7 @@
 #include "session/CLoadResult.h"
 
+#include "platform/CSystemError.h"
+
 std::string CLoadedFile::Folder() const {
     const std::size_t nSlash = m_strPath.find_last_of('/');
     return nSlash == std::string::npos ? std::string() : m_strPath.substr(0, nSlash + 1);
@@ -14,6 +16,11 @@ std::optional<int> CLoadedFile::UnterminatedLine() const {
 
 CMessage CannotOpenMessage(const std::string& strName) {
     return {"Не могу открыть файл " + strName, "Ошибка", EMessageIcon::Error, EMessageButtons::Ok};
+}
+
+CMessage TooLargeMessage(CMessage cannotLoad) {
+    cannotLoad.m_strText += " : " + std::error_code(EFileRefusal::TooLarge).message();
+    return cannotLoad;
 }
 
 CMessage UnterminatedLineMessage(int nLine) {

@@ -32,6 +32,9 @@ struct CLoadResult {
 
 // "Не могу открыть файл " and the file's name, as the load and the save report it.
 CMessage CannotOpenMessage(const std::string& strName);
+// A message that a file cannot be loaded followed by why: " : файл слишком велик", for a file
+// larger than a file read whole may be.
+CMessage TooLargeMessage(CMessage cannotLoad);
 // The warning that the bytes of line nLine, after the last CR LF, were not loaded.
 CMessage UnterminatedLineMessage(int nLine);
 // Every message of a load, with its line: the record findings' in record order, then the file's.

@@ -96,7 +96,9 @@ struct CRecordLoad::CState {
         : m_strPath(std::move(strPath)), m_file(CFile::Open(m_strPath, CFile::EOpen::Read)),
           m_nSizeAtOpen(m_file ? static_cast<std::size_t>(m_file->Size().ValueOr(0)) : 0), m_bKeep(keeping == ERecordKeeping::Keep),
           m_nRunBytes(std::max<std::size_t>(nRunBytes, 1)), m_nNeed(m_nRunBytes) {
-        if (m_bKeep && m_file) {
+        if (m_bKeep && m_file && m_file->CheckWholeRead(m_nSizeAtOpen)) {
+            m_bTooLarge = true;
+        } else if (m_bKeep && m_file) {
             m_kept.Reserve(m_nSizeAtOpen + 1);  // one byte more lets the read that finds the end see room
             m_records.m_vStarts.reserve(m_nSizeAtOpen / kShortRecordLength + 2);
             m_records.m_vFailed.reserve(m_nSizeAtOpen / kShortRecordLength + 1);
@@ -129,6 +131,7 @@ struct CRecordLoad::CState {
     bool m_bDropped = false;  // made and let go without a check
     bool m_bEnd = false;
     bool m_bFailed = false;
+    bool m_bTooLarge = false;  // a kept file past the bound of a file read whole
     std::size_t m_nTaken = 0;     // runs handed out
     std::size_t m_nEmitted = 0;   // runs whose findings have been taken to be given
     std::size_t m_nChecking = 0;  // runs handed out and not done: a kept file's bytes stay put meanwhile
@@ -196,6 +199,10 @@ std::optional<CRun> CRecordLoad::CState::NextKept(std::unique_lock<std::mutex>& 
 // A full block grows only while no run is checked, since runs are views into it; it is sized from
 // the file at first, so only a file that grows while it is read gets here.
 void CRecordLoad::CState::ReadKept(std::unique_lock<std::mutex>& lock) {
+    if (m_file->CheckWholeRead(m_kept.Size())) {
+        m_bTooLarge = m_bFailed = m_bEnd = true;
+        return;
+    }
     if (m_kept.SpareSize() == 0) {
         m_changed.wait(lock, [this] { return m_nChecking == 0; });
         m_kept.Reserve(2 * m_kept.Size());
@@ -354,7 +361,7 @@ void CRecordLoad::CState::Second() {
 
 CRecordLoad::CRecordLoad(std::string strPath, ERecordKeeping keeping, std::size_t nRunBytes)
     : m_pState(std::make_unique<CState>(std::move(strPath), keeping, nRunBytes)) {
-    if (m_pState->m_file && m_pState->m_nSizeAtOpen > kRunsForTwoThreads * m_pState->m_nRunBytes) {
+    if (m_pState->m_file && !m_pState->m_bTooLarge && m_pState->m_nSizeAtOpen > kRunsForTwoThreads * m_pState->m_nRunBytes) {
         try {
             m_pState->m_second = std::thread([this] { m_pState->Second(); });
         } catch (const std::system_error&) {
@@ -383,6 +390,9 @@ EReadResult CRecordLoad::Check(const CRecordChecks& checks, const FindingSink& o
     if (!state.m_file) {
         return EReadResult::OpenFailed;
     }
+    if (state.m_bTooLarge) {
+        return EReadResult::TooLarge;
+    }
     CByteBlock& buffer = state.m_callerBuffer;
     std::optional<CRun> run;
     {
@@ -397,7 +407,7 @@ EReadResult CRecordLoad::Check(const CRecordChecks& checks, const FindingSink& o
         state.m_second.join();
     }
     if (state.m_bFailed) {
-        return EReadResult::ReadFailed;
+        return state.m_bTooLarge ? EReadResult::TooLarge : EReadResult::ReadFailed;
     }
     check = std::move(state.m_check);
     check.m_bUnterminated = state.m_bKeep ? state.m_nCut < state.m_kept.Size() : !state.m_leftOver.empty();

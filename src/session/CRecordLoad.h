@@ -15,7 +15,7 @@
 enum class ERecordKeeping { Keep, Stream };
 
 // How a load's reading ended.
-enum class EReadResult { Read, OpenFailed, ReadFailed };
+enum class EReadResult { Read, OpenFailed, ReadFailed, TooLarge };
 
 // What a load reads at once: small against a big file, large against a call and a lock.
 constexpr std::size_t kRunBytes = std::size_t{256} << 10;
@@ -36,8 +36,9 @@ public:
     const std::string& Path() const;
     // Checks every record and fills check. onFinding gets every finding with its line, in record
     // order, a run's as soon as the runs before it are done; on either thread, one call at a time.
-    // OpenFailed for anything but a regular file; ReadFailed when a read failed part way (the
-    // findings of the runs before it have been given, check says nothing). Call it once.
+    // OpenFailed for anything but a regular file; TooLarge for a kept file larger than a file read
+    // whole may be (kWholeReadBound), before or while it is read; ReadFailed when a read failed part
+    // way (the findings of the runs before it have been given, check says nothing). Call it once.
     EReadResult Check(const CRecordChecks& checks, const FindingSink& onFinding, CFileCheck& check);
     // The records checked, with the bytes after the last whole record, once Check has read them
     // all; a streamed load gives no record.

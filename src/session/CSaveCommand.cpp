@@ -73,8 +73,9 @@ CSaveCommand::EResult CSaveCommand::SaveUnderLock(const CArrangement& arrangemen
                                                   ILockWait* pWait, std::vector<CMessage>& messages) {
     const std::vector<std::string_view> records = RecordsInOrder(arrangement.Documents());
     const std::int64_t nNow = m_now();
-    CElectrCounter::CReservation numbers = m_counter.Reserve(records.size(), LocalTimeAt(nNow).m_nDay,
-                                                             [this, nNow] { return JournalFloor(nNow); }, pWait);
+    const auto journalFloor = [this, nNow, &messages] { return JournalFloor(nNow, messages); };
+    CElectrCounter::CReservation numbers =
+        m_counter.Reserve(records.size(), LocalTimeAt(nNow).m_nDay, journalFloor, pWait);
     if (numbers.Recreated()) {
         messages.push_back(SettingsRecreatedMessage(m_context.SettingsPath()));
     }
@@ -109,9 +110,12 @@ CSaveCommand::EResult CSaveCommand::NameAndJournal(CArrangedFile& file, const CA
                       messages);
     }
     PassStep(EStep::FileCommitted);
-    AddToJournal(strLine, messages);
+    // A line the journal did not take stays pending: the next save adds it.
+    const bool bJournalled = AddToJournal(strLine, messages);
     PassStep(EStep::JournalWritten);
-    DropPendingLine(strJournal);
+    if (bJournalled) {
+        DropPendingLine(strJournal);
+    }
     return EResult::Saved;
 }
 
@@ -122,19 +126,23 @@ std::string CSaveCommand::JournalLine(std::int64_t nNow, const CArrangedFile& fi
                               AmountTotal(arrangement.Documents()).Text(), file.Sha256()});
 }
 
-void CSaveCommand::AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const {
+bool CSaveCommand::AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const {
     const std::string strJournal = JournalPath();
-    if (const CSystemError error = AppendJournalLine(strJournal, strLine)) {
+    const CSystemError error = AppendJournalLine(strJournal, strLine);
+    if (error) {
         messages.push_back({"Файл сохранён, но не записан в журнал сохранений " + strJournal + "\n" + error.m_error.message(),
                             "", EMessageIcon::Warning, EMessageButtons::Ok});
     }
+    return !error;
 }
 
 // Under the lock: what a killed save left goes into the journal first; then one past the last
 // number of the lines of nNow's day is the counter's floor, which holds when the settings file was
 // removed, emptied, torn or written back from an older copy.
-int CSaveCommand::JournalFloor(std::int64_t nNow) const {
-    ReconcileJournal(JournalPath());
+int CSaveCommand::JournalFloor(std::int64_t nNow, std::vector<CMessage>& messages) const {
+    if (std::optional<CMessage> warning = ReconcileJournal(JournalPath())) {
+        messages.push_back(std::move(*warning));
+    }
     return LastNumberOfDay(JournalPath(), nNow) + 1;
 }
 

@@ -69,8 +69,9 @@ private:
                            std::vector<CMessage>& messages);
     std::string JournalLine(std::int64_t nNow, const CArrangedFile& file, const CArrangement& arrangement,
                             std::size_t nCount, const CElectrCounter::CReservation& numbers) const;
-    void AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const;
-    int JournalFloor(std::int64_t nNow) const;
+    // Whether the journal took the line; a warning when it did not.
+    bool AddToJournal(const std::string& strLine, std::vector<CMessage>& messages) const;
+    int JournalFloor(std::int64_t nNow, std::vector<CMessage>& messages) const;
     std::string JournalPath() const;
     void PassStep(EStep step) const;
 

@@ -1,5 +1,6 @@
 #include "session/CSaveJournal.h"
 
+#include "records/CRecordLayout.h"
 #include "records/CSha256.h"
 #include "platform/CFileIo.h"
 #include "platform/CLocalTime.h"
@@ -57,10 +58,22 @@ std::string_view Field(std::string_view strLine, std::size_t nIndex) {
     return strLine.substr(0, strLine.find_first_of("\t\n"));
 }
 
-// The digest of a whole file read a megabyte at a time; empty when it cannot be read.
+// The most a pending file holds: one line, whatever its fields.
+constexpr std::uint64_t kMostPendingBytes = 4096;
+// The largest arranged file: 65,535 full-format records.
+constexpr std::uint64_t kMostArrangedBytes = std::uint64_t{65535} * kFullRecordLength;
+
+// Whether file is a file of this user of at most nMost bytes.
+bool IsOwnAndAtMost(const CFile& file, std::uint64_t nMost) {
+    return file.OwnedByUser().ValueOr(false) && file.Size().ValueOr(nMost + 1) <= nMost;
+}
+
+// The digest of this user's arranged file at strPath, read a megabyte at a time; empty when it
+// cannot be read, is not this user's regular file or is larger than an arranged file can be, so
+// that no one can have a huge file hashed while the lock is held.
 std::string FileSha256(const std::string& strPath) {
-    CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Read);
-    if (!file) {
+    CSystemResult<CFile> file = CFile::Open(strPath, CFile::EOpen::Read, CFile::ELinks::Refuse);
+    if (!file || !IsOwnAndAtMost(*file, kMostArrangedBytes)) {
         return {};
     }
     CSha256 sha256;
@@ -82,6 +95,26 @@ bool JournalEndsWith(const std::string& strPath, std::string_view strLine) {
 
 std::string PendingPath(const std::string& strPath) {
     return strPath + ".pending";
+}
+
+// The bytes of the pending file strPending; none when something else than this user's regular
+// file of at most one line stands under its name.
+std::optional<std::string> ReadPendingFile(const std::string& strPending) {
+    const CSystemResult<CFile> file = CFile::Open(strPending, CFile::EOpen::Read, CFile::ELinks::Refuse);
+    if (!file || !IsOwnAndAtMost(*file, kMostPendingBytes)) {
+        return std::nullopt;
+    }
+    std::string strBytes(static_cast<std::size_t>(file->Size().ValueOr(0)), '\0');
+    if (file->ReadAt(0, strBytes.data(), strBytes.size())) {
+        return std::nullopt;
+    }
+    return strBytes;
+}
+
+CMessage PendingIgnoredMessage(const std::string& strPending) {
+    return {"Файл " + strPending + " пропущен: это не обычный файл текущего пользователя или в нём больше одной "
+                                   "строки. В журнал сохранений из него ничего не записано.",
+            "Предупреждение", EMessageIcon::Warning, EMessageButtons::Ok};
 }
 
 // 2026-12-14T10:17:23+03:00
@@ -179,8 +212,11 @@ CSystemError AppendJournalLine(const std::string& strPath, std::string_view strL
     return AppendDurably(strPath, strLine);
 }
 
+// A new file, so that the line never goes into a file planted under the name, nor through a link.
 CSystemError WritePendingLine(const std::string& strPath, std::string_view strLine) {
-    return WriteDurably(PendingPath(strPath), strLine);
+    const std::string strPending = PendingPath(strPath);
+    [[maybe_unused]] const CSystemError ignored = RemoveFile(strPending);
+    return WriteDurably(strPending, strLine, CFile::EOpen::CreateNew);
 }
 
 void DropPendingLine(const std::string& strPath) {
@@ -192,21 +228,24 @@ void DropPendingLine(const std::string& strPath) {
 
 // A pending line cut short by a kill has no digest and so names no file: it was written before
 // the file was named.
-void ReconcileJournal(const std::string& strPath) {
-    CSystemResult<CFile> file = CFile::Open(PendingPath(strPath), CFile::EOpen::Read);
-    if (!file) {
-        return;
+std::optional<CMessage> ReconcileJournal(const std::string& strPath) {
+    const std::string strPending = PendingPath(strPath);
+    if (!PathExists(strPending)) {
+        return std::nullopt;
     }
-    CByteBlock pending;
-    const bool bRead = !file->ReadRestInto(pending);
-    const std::string strLine(bRead ? pending.View() : std::string_view());
-    const std::string_view strSha256 = Field(strLine, 8);
-    const bool bNamed = !strLine.empty() && strLine.back() == '\n' && strSha256.size() == 64 &&
-                        FileSha256(UnescapedField(Field(strLine, 3))) == strSha256;
-    if (bNamed && !JournalEndsWith(strPath, strLine) && AppendJournalLine(strPath, strLine)) {
-        return;  // the line stays pending until the journal takes it
+    const std::optional<std::string> strLine = ReadPendingFile(strPending);
+    if (!strLine) {
+        DropPendingLine(strPath);
+        return PendingIgnoredMessage(strPending);
+    }
+    const std::string_view strSha256 = Field(*strLine, 8);
+    const bool bNamed = !strLine->empty() && strLine->back() == '\n' && strSha256.size() == 64 &&
+                        FileSha256(UnescapedField(Field(*strLine, 3))) == strSha256;
+    if (bNamed && !JournalEndsWith(strPath, *strLine) && AppendJournalLine(strPath, *strLine)) {
+        return std::nullopt;  // the line stays pending until the journal takes it
     }
     DropPendingLine(strPath);
+    return std::nullopt;
 }
 
 int LastNumberOfDay(const std::string& strPath, std::int64_t nTime) {

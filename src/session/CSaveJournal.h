@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/CSystemError.h"
+#include "records/CMessage.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,11 +45,15 @@ int LastNumberOfDay(const std::string& strPath, std::int64_t nTime);
 // kill between naming the file and adding the line loses nothing. All three run under the lock on
 // the settings file that the save holds.
 //
-// Writes strLine, flushed, as the one line of the pending file of the journal strPath.
+// Writes strLine, flushed, as the one line of a new pending file of the journal strPath, in
+// place of whatever stood under its name.
 CSystemError WritePendingLine(const std::string& strPath, std::string_view strLine);
 // Drops the pending file once its line is in the journal, or when its file was never named.
 void DropPendingLine(const std::string& strPath);
-// What a killed save left: when the arranged file of the pending line stands under its name with
-// the digest the line gives, the line goes into the journal unless it is already its last one;
-// then the pending file goes. Nothing when there is none.
-void ReconcileJournal(const std::string& strPath);
+// What a killed save, or a save whose line the journal did not take, left: when the arranged file
+// of the pending line stands under its name with the digest the line gives, the line goes into the
+// journal unless it is already its last one; then the pending file goes, unless the journal
+// refused the line. Only a regular file of this user of at most one line is a pending line, and
+// only a regular file of this user no larger than an arranged file can be is looked at: anything
+// else under the pending name goes with a warning, which is given back. Nothing when there is none.
+std::optional<CMessage> ReconcileJournal(const std::string& strPath);

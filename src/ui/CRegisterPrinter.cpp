@@ -265,8 +265,9 @@ CRegisterPrinter::CRegisterPrinter(const CDocumentSet& documents, QString strPay
 // The file takes the place of an older one only once the whole register is in it. A name taken
 // by anything but a regular file is left alone: renaming over it would replace a device or a pipe.
 CRegisterPrinter::EResult CRegisterPrinter::WritePdf(const QString& strPath, const Progress& progress) const {
+    // A link is refused, never written through: it may lead to another user's file.
     const QFileInfo target(strPath);
-    if (target.exists() && !target.isFile())
+    if (target.isSymLink() || (target.exists() && !target.isFile()))
         return EResult::Failed;
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly))

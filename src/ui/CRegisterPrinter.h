@@ -30,8 +30,8 @@ public:
 
     int RowCount() const { return static_cast<int>(m_vRows.size()); }
     // Writes the register as a PDF file in place of any regular file of that name; Failed, with
-    // nothing written, when it cannot be or when the name is taken by something else (a folder, a
-    // device); Cancelled, with nothing written, when progress stops it.
+    // nothing written, when it cannot be or when the name is taken by something else (a symbolic
+    // link, a folder, a device); Cancelled, with nothing written, when progress stops it.
     EResult WritePdf(const QString& strPath, const Progress& progress) const;
     // Prints the register on a printer that the print dialog has set up; Failed when printing
     // cannot start; Cancelled, the job aborted, when progress stops it.

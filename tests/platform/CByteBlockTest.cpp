@@ -55,6 +55,24 @@ TEST_F(ByteBlockFile, RefusesAnythingButARegularFile) {
     }
 }
 
+// A file read whole that would hold more than the bound is refused before anything is read or
+// reserved, counting what the block held already; the files are sparse.
+TEST_F(ByteBlockFile, WholeReadsPastTheBoundAreRefused) {
+    const std::string strHuge = Write("huge", "x");
+    fs::resize_file(strHuge, kWholeReadBound + 1);
+    CByteBlock block;
+    EXPECT_EQ(ReadRegularFile(strHuge, block).m_error, EFileRefusal::TooLarge);
+    EXPECT_EQ(block.Size(), 0u);
+    EXPECT_EQ(ReadWholeFile(strHuge).Error().m_error, EFileRefusal::TooLarge);
+
+    fs::resize_file(strHuge, kWholeReadBound - 3);
+    CByteBlock held;
+    held.Append("head");
+    EXPECT_EQ(ReadRegularFile(strHuge, held).m_error, EFileRefusal::TooLarge);
+    EXPECT_EQ(held.View(), "head");
+    EXPECT_EQ(std::error_code(EFileRefusal::TooLarge).message(), "файл слишком велик");
+}
+
 TEST(ByteBlock, AppendKeepsEveryByteThroughGrowth) {
     CByteBlock block;
     std::string strExpected;

@@ -99,21 +99,26 @@ TEST_F(WriteRecordsTest, WritesStampedRecordsInOrderAndAdvancesTheNumber) {
     EXPECT_EQ(records[0], "A......x\xFC\r\n");
 }
 
-TEST_F(WriteRecordsTest, ReplacesAnEarlierFileKeepingItsModeAndOwner) {
+// The user's own earlier file passes on its mode and group; another user's is not replaced.
+TEST_F(WriteRecordsTest, ReplacesOnlyAnEarlierFileOfTheUsersKeepingItsModeAndGroup) {
     std::ofstream(m_dir / "out.ban") << "old contents that are longer than the new ones\r\n";
     fs::permissions(m_dir / "out.ban", fs::perms::owner_read | fs::perms::owner_write);
-    const bool bMayGiveAway = ::geteuid() == 0 && ::chown((m_dir / "out.ban").c_str(), 4321, 4322) == 0;
+    const bool bMayGiveAway = ::geteuid() == 0 && ::chown((m_dir / "out.ban").c_str(), ::geteuid(), 4322) == 0;
     int nNumber = 1;
     ASSERT_TRUE(Write("out.ban", {"R......\r\n"}, nNumber));
     EXPECT_EQ(ReadFile(m_dir / "out.ban"), "R000001\r\n");
     struct stat after {};
     ASSERT_EQ(::stat((m_dir / "out.ban").c_str(), &after), 0);
     EXPECT_EQ(after.st_mode & 07777, 0600u);
-    if (bMayGiveAway) {
-        EXPECT_EQ(after.st_uid, 4321u);
-        EXPECT_EQ(after.st_gid, 4322u);
-    }
     EXPECT_EQ(Names(), std::vector<std::string>{"out.ban"});
+    if (!bMayGiveAway) {
+        return;
+    }
+    EXPECT_EQ(after.st_gid, 4322u);
+    ASSERT_EQ(::chown((m_dir / "out.ban").c_str(), 4321, 4322), 0);
+    EXPECT_FALSE(Write("out.ban", {"S......\r\n"}, nNumber));
+    EXPECT_EQ(ReadFile(m_dir / "out.ban"), "R000001\r\n");
+    EXPECT_EQ(nNumber, 2);
 }
 
 TEST_F(WriteRecordsTest, EmptySetWritesAnEmptyFile) {
@@ -168,17 +173,16 @@ TEST_F(WriteRecordsTest, CommittedFileCarriesTheDigestOfItsBytes) {
     EXPECT_EQ(ReadFile(m_dir / "out.ban"), "A000007\r\nB000008\r\n");
 }
 
-// What a killed save of the same file left under a temporary name goes with the next save of it;
-// files of other names stay.
-TEST_F(WriteRecordsTest, NextSaveRemovesTheTemporaryFilesOfItsName) {
+// What killed saves of arranged files left under temporary names goes with the next save into
+// their folder; names of another form stay.
+TEST_F(WriteRecordsTest, NextSaveRemovesTheTemporaryFilesOfArrangedFiles) {
     for (const char* szName : {"out.ban.0123456789abcdef.tmp", "out.ban.fedcba9876543210.tmp", "out.ban.keep.tmp",
                                "other.ban.0123456789abcdef.tmp", "out.ban.0123456789abcdeg.tmp"}) {
         std::ofstream(m_dir / szName) << "part of a file";
     }
     int nNumber = 1;
     ASSERT_TRUE(Write("out.ban", {"R......\r\n"}, nNumber));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"other.ban.0123456789abcdef.tmp", "out.ban",
-                                                 "out.ban.0123456789abcdeg.tmp", "out.ban.keep.tmp"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"out.ban", "out.ban.0123456789abcdeg.tmp", "out.ban.keep.tmp"}));
 }
 
 }  // namespace

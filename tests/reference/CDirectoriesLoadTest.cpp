@@ -92,10 +92,10 @@ protected:
 };
 
 TEST_F(LoadFile, EachOperationFillsItsOwnList) {
-    EXPECT_TRUE(m_directories.Load(EDirectory::CurrencyCodes, Write("CODVAL.NSI", "810\r\n840\r\n")));
-    EXPECT_TRUE(m_directories.Load(EDirectory::BalanceAccounts, Write("BS20.NSI", "40702 Коммерческие\r\n")));
-    EXPECT_TRUE(m_directories.Load(EDirectory::ClosedAccounts, Write("ZAKS20.NSI", "044525225 40702810000000012345 01012020\n")));
-    EXPECT_TRUE(m_directories.Load(EDirectory::BicDirectory, Write("BIC20.NSI", "044525225 30101810400000000225 0")));
+    EXPECT_FALSE(m_directories.Load(EDirectory::CurrencyCodes, Write("CODVAL.NSI", "810\r\n840\r\n")));
+    EXPECT_FALSE(m_directories.Load(EDirectory::BalanceAccounts, Write("BS20.NSI", "40702 Коммерческие\r\n")));
+    EXPECT_FALSE(m_directories.Load(EDirectory::ClosedAccounts, Write("ZAKS20.NSI", "044525225 40702810000000012345 01012020\n")));
+    EXPECT_FALSE(m_directories.Load(EDirectory::BicDirectory, Write("BIC20.NSI", "044525225 30101810400000000225 0")));
     EXPECT_EQ(List(m_directories, EDirectory::CurrencyCodes), (CLines{"810", "840"}));
     EXPECT_EQ(List(m_directories, EDirectory::BalanceAccounts), (CLines{"40702"}));
     EXPECT_EQ(List(m_directories, EDirectory::ClosedAccounts), (CLines{"044525225 40702810000000012345 01012020"}));
@@ -104,22 +104,22 @@ TEST_F(LoadFile, EachOperationFillsItsOwnList) {
 
 TEST_F(LoadFile, CrLfAndLfFilesGiveTheSameEntries) {
     CDirectories lf;
-    ASSERT_TRUE(lf.Load(EDirectory::BicDirectory, Write("lf.NSI", "a\nb\n\nc")));
-    ASSERT_TRUE(m_directories.Load(EDirectory::BicDirectory, Write("crlf.NSI", "a\r\nb\r\n\r\nc\r\n")));
+    ASSERT_FALSE(lf.Load(EDirectory::BicDirectory, Write("lf.NSI", "a\nb\n\nc")));
+    ASSERT_FALSE(m_directories.Load(EDirectory::BicDirectory, Write("crlf.NSI", "a\r\nb\r\n\r\nc\r\n")));
     EXPECT_EQ(List(m_directories, EDirectory::BicDirectory), List(lf, EDirectory::BicDirectory));
 }
 
 TEST_F(LoadFile, MissingFileOrFolderFailsAndLeavesTheListEmpty) {
-    EXPECT_FALSE(m_directories.Load(EDirectory::CurrencyCodes, (m_dir / "missing.NSI").string()));
-    EXPECT_FALSE(m_directories.Load(EDirectory::BalanceAccounts, m_dir.string()));
-    EXPECT_FALSE(m_directories.Load(EDirectory::ClosedAccounts, ""));
+    EXPECT_TRUE(m_directories.Load(EDirectory::CurrencyCodes, (m_dir / "missing.NSI").string()));
+    EXPECT_TRUE(m_directories.Load(EDirectory::BalanceAccounts, m_dir.string()));
+    EXPECT_TRUE(m_directories.Load(EDirectory::ClosedAccounts, ""));
     EXPECT_TRUE(List(m_directories, EDirectory::CurrencyCodes).empty());
     EXPECT_TRUE(List(m_directories, EDirectory::BalanceAccounts).empty());
     EXPECT_TRUE(List(m_directories, EDirectory::ClosedAccounts).empty());
 }
 
 TEST_F(LoadFile, EmptyFileLoadsWithAnEmptyList) {
-    EXPECT_TRUE(m_directories.Load(EDirectory::BicDirectory, Write("BIC20.NSI", "")));
+    EXPECT_FALSE(m_directories.Load(EDirectory::BicDirectory, Write("BIC20.NSI", "")));
     EXPECT_TRUE(List(m_directories, EDirectory::BicDirectory).empty());
     EXPECT_EQ(m_directories.FindBic("044525225", ""), -1);
 }
@@ -128,7 +128,7 @@ TEST_F(LoadFile, RelativePathIsResolvedAgainstTheCurrentDirectory) {
     Write("CODVAL.NSI", "978\n");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(m_dir);
-    const bool bLoaded = m_directories.Load(EDirectory::CurrencyCodes, "CODVAL.NSI");
+    const bool bLoaded = !m_directories.Load(EDirectory::CurrencyCodes, "CODVAL.NSI");
     std::filesystem::current_path(previous);
     EXPECT_TRUE(bLoaded);
     EXPECT_EQ(List(m_directories, EDirectory::CurrencyCodes), (CLines{"978"}));
@@ -142,7 +142,7 @@ TEST_F(LoadFile, ReadErrorAfterOpenIsAFailureAndKeepsTheList) {
         GTEST_SKIP() << "no " << strPath << " on this system";
     }
     LoadFromBytes(m_directories, EDirectory::CurrencyCodes, "810\n");
-    EXPECT_FALSE(m_directories.Load(EDirectory::CurrencyCodes, strPath));
+    EXPECT_TRUE(m_directories.Load(EDirectory::CurrencyCodes, strPath));
     EXPECT_EQ(List(m_directories, EDirectory::CurrencyCodes), (CLines{"810"}));
 }
 

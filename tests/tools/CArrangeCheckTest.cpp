@@ -333,6 +333,18 @@ TEST_F(ArrangeCheckStartup, OnlyARegularFileIsChecked) {
     }
 }
 
+// A payment file read whole for JSON is refused past a gigabyte, before its memory is taken; the
+// messages stream past any size. The file is sparse: it takes no room on the disk.
+TEST_F(ArrangeCheck, JsonRefusesAFileLargerThanAGigabyte) {
+    const fs::path huge = m_dir / "huge.out";
+    fs::copy_file(m_dir / "0412.out", huge);
+    fs::resize_file(huge, (std::uintmax_t{1} << 30) + 1);
+
+    const CRun json = RunChecker(m_dir, "--json huge.out");
+    EXPECT_EQ(json.m_nStatus, 2);
+    EXPECT_EQ(json.m_strOut, "arrange-check: Не могу открыть файл huge.out : файл слишком велик\n");
+}
+
 TEST_F(ArrangeCheck, MissingFileAndWrongArgumentsExitWithTwo) {
     const CRun missing = RunChecker(m_dir, "nothere.out");
     EXPECT_EQ(missing.m_nStatus, 2);

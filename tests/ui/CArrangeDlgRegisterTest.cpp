@@ -95,6 +95,8 @@ private slots:
     void unwritablePdfIsReported();
     void targetThatIsNoRegularFileIsLeftAlone_data();
     void targetThatIsNoRegularFileIsLeftAlone();
+    void linkedTargetIsNotFollowed_data();
+    void linkedTargetIsNotFollowed();
     void printerThatCannotStartIsReported();
     void withoutPaymentFileNothingToPrint();
 };
@@ -296,6 +298,39 @@ void CArrangeDlgRegisterTest::targetThatIsNoRegularFileIsLeftAlone() {
     QCOMPARE(target.isSymLink(), strKind == "link");
     QCOMPARE(QDir(window.m_workspace.PayDir()).entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot),
              QStringList({QStringLiteral("0412.out"), QStringLiteral("0412.pdf")}));
+}
+
+// A link under the chosen name, to a file or to nothing yet, is refused as a file that cannot be
+// written: the file it leads to, another user's maybe, is neither replaced nor made.
+void CArrangeDlgRegisterTest::linkedTargetIsNotFollowed_data() {
+    QTest::addColumn<bool>("bFileExists");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("link to no file") << false;
+}
+
+void CArrangeDlgRegisterTest::linkedTargetIsNotFollowed() {
+    QFETCH(bool, bFileExists);
+    CWindowFixture window;
+    StartOn(window, RegisterFile().substr(0, kShortRecordLength));
+    const QString strTarget = window.m_workspace.PayDir() + QStringLiteral("0412.pdf");
+    const QString strLinked = window.m_workspace.StartDir() + QStringLiteral("his.pdf");
+    if (bFileExists) {
+        QFile his(strLinked);
+        QVERIFY(his.open(QIODevice::WriteOnly) && his.write("his") == 3);
+    }
+    QVERIFY(QFile::link(strLinked, strTarget));
+    window.m_services.m_fileChooser.Choose(strTarget);
+    window.Action("m_actRegisterPdf")->trigger();
+
+    QCOMPARE(window.m_services.m_transcript.Events().constLast(),
+             QString::fromUtf8("box Ошибка | error | ok | Не могу открыть файл 0412.pdf"));
+    QVERIFY(QFileInfo(strTarget).isSymLink());
+    QFile his(strLinked);
+    QCOMPARE(his.exists(), bFileExists);
+    if (bFileExists) {
+        QVERIFY(his.open(QIODevice::ReadOnly));
+        QCOMPARE(his.readAll(), QByteArray("his"));
+    }
 }
 
 void CArrangeDlgRegisterTest::printerThatCannotStartIsReported() {
