@@ -33,7 +33,13 @@ int CElectrCounter::StartDay(int nTodayDay, ILockWait* pWait) {
         m_nFloor = Stored(kKeyDay) == nTodayDay ? Stored(kKeyElectrNumber) : 1;
         return m_nFloor;
     }
-    m_strBytes = m_lock.File().ReadAll().ValueOr("");
+    // A file that cannot be read is neither reset nor kept to be made again: the save refuses it.
+    const CSystemResult<std::string> strBytes = m_lock.File().ReadAll();
+    if (!strBytes) {
+        m_lock.Release();
+        return m_nFloor;
+    }
+    m_strBytes = *strBytes;
     m_bSeen = true;
     m_nFloor = Stored(kKeyDay) == nTodayDay ? Stored(kKeyElectrNumber) : 1;
     if (Stored(kKeyDay) != nTodayDay) {

@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,6 +27,21 @@ protected:
     void Given(const std::string& strBytes) const { CTempFolder::Write(Path(), strBytes); }
     std::optional<std::string> FileBytes() const { return CTempFolder::Read(Path()); }
 };
+
+// A settings file that cannot be read whole (here past the bound of whole reads, sparse) is left
+// as it stands by the start-up reset, not written over as if it were empty.
+TEST_F(ElectrCounter, UnreadableFileIsNotResetOverItsContent) {
+    const std::string strHead = "[Dolmant]\r\nDay=5\r\nElectrNumber=14\r\n";
+    Given(strHead);
+    const std::uintmax_t nSize = (std::uintmax_t{1} << 30) + 1;
+    std::filesystem::resize_file(Path(), nSize);
+    EXPECT_EQ(CElectrCounter(Path()).StartDay(6), 1);
+    EXPECT_EQ(std::filesystem::file_size(Path()), nSize);
+    std::ifstream file(Path(), std::ios::binary);
+    std::string strRead(strHead.size(), '\0');
+    file.read(strRead.data(), static_cast<std::streamsize>(strRead.size()));
+    EXPECT_EQ(strRead, strHead);
+}
 
 // The day counter: the stored Day against today's day of the month.
 struct CDayCase {
