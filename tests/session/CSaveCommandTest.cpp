@@ -243,6 +243,8 @@ TEST_F(SaveCommandTest, LostJournalLineOrReplayIsAWarningAfterTheSave) {
                            CCase{true, true, {kNoJournal, kNoReplay}}}) {
         WriteIniWithDirectories();
         std::filesystem::remove_all(strJournal);
+        // The line a blocked journal did not take stays pending for the next save: each case starts without it.
+        std::filesystem::remove(strJournal + ".pending");
         if (c.m_bJournalBlocked) {
             std::filesystem::create_directory(strJournal);
         }
